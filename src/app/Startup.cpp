@@ -1,0 +1,38 @@
+#include "app/Startup.h"
+
+#include "app/Program.h"
+#include "exercise/QuestionLoop.h"
+#include "opening/Help.h"
+#include "opening/OpeningScreen.h"
+#include "opening/Splash.h"
+#include "passage/Catalogue.h"
+#include "passage/Loader.h"
+
+namespace zorvin {
+
+void runProgram(Program& program, const std::string& directory) {
+    program.screen.hideCursor();
+    buildCatalogue(program, directory);
+    showSplash(program);
+    program.screen.setTextMode(40);
+    program.screen.hideCursor();
+    program.screen.currentAttr = 0x75;
+    program.screen.clearWindow();
+    showOpeningScreen(program);
+    // Wait for a key without taking it, then empty the keyboard: the key that ended the wait,
+    // the second code of an extended key and anything typed ahead.
+    while (!program.platform.keyWaiting()) {
+    }
+    while (program.platform.keyWaiting()) {
+        program.platform.readKey();
+    }
+    program.screen.setTextMode(80);
+    program.screen.hideCursor();
+    showHelp(program);
+    for (;;) {
+        choosePassage(program);
+        runExercise(program);
+    }
+}
+
+}  // namespace zorvin

@@ -1,0 +1,6 @@
+#include <iostream>
+
+int main() {
+    std::cout << "zorvin\n";
+    return 0;
+}

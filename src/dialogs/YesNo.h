@@ -1,0 +1,31 @@
+#pragma once
+#include <bitset>
+#include <initializer_list>
+#include <string_view>
+
+#include "screen/Screen.h"
+
+namespace zorvin {
+
+// A set of key codes.
+class CharSet {
+public:
+    CharSet(std::initializer_list<int> codes) {
+        for (int c : codes) {
+            bits_.set(static_cast<std::size_t>(c & 0xFF));
+        }
+    }
+    bool contains(int code) const { return code >= 0 && code < 256 && bits_.test(code); }
+
+private:
+    std::bitset<256> bits_;
+};
+
+// F, f and kaf; K, k and lamed: the answers of every yes/no question.
+const CharSet& yesKeys();
+const CharSet& noKeys();
+
+// Asks prompt in a red box across the middle of the screen; true for a key of yes.
+bool askYesNo(Screen& screen, std::string_view prompt, const CharSet& yes, const CharSet& no);
+
+}  // namespace zorvin

@@ -1,0 +1,9 @@
+#include "exercise/ExerciseScreen.h"
+
+#include "app/Program.h"
+
+namespace zorvin {
+
+void drawExerciseScreen(Program&) {}
+
+}  // namespace zorvin

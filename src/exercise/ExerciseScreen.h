@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zorvin {
+
+struct Program;
+
+void drawExerciseScreen(Program& program);
+
+}  // namespace zorvin

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zorvin {
+
+struct Program;
+
+void showResults(Program& program);
+
+}  // namespace zorvin

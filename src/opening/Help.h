@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zorvin {
+
+struct Program;
+
+void showHelp(Program& program);
+
+}  // namespace zorvin

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zorvin {
+
+struct Program;
+
+void showOpeningScreen(Program& program);
+
+}  // namespace zorvin

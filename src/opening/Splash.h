@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zorvin {
+
+struct Program;
+
+void showSplash(Program& program);
+
+}  // namespace zorvin

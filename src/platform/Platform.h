@@ -1,0 +1,36 @@
+#pragma once
+// What the program asks of the outside world. The core never touches a terminal, a clock or a
+// speaker itself; a backend (headless, terminal) gives it these services.
+
+#include <cstdint>
+
+namespace zorvin {
+
+class Screen;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The screen whose cells the backend shows. Called once, by the screen's constructor.
+    virtual void attach(const Screen& screen) = 0;
+
+    // A text mode has been set (40 or 80 columns, 25 rows).
+    virtual void setMode(int columns) = 0;
+    virtual void hideCursor() = 0;
+
+    // Key codes 0..255; an extended key gives 0 and then its scan code. Every wait shows the
+    // screen first, so what the core drew is visible whenever the program pauses.
+    virtual int readKey() = 0;
+    virtual bool keyWaiting() = 0;
+    virtual void delay(int ms) = 0;
+    // Sounds hz for ms milliseconds and returns when the tone has ended.
+    virtual void playTone(int hz, int ms) = 0;
+    virtual void bell() = 0;
+    // Milliseconds from a clock, used only to seed the random generator.
+    virtual std::uint32_t clockMs() = 0;
+    // One step of a box animation has been drawn; a real display shows and paces it.
+    virtual void frameDrawn() = 0;
+};
+
+}  // namespace zorvin

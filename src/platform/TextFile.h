@@ -1,0 +1,46 @@
+#pragma once
+// The one way the core reads its input files: whole lines of code page 862 text.
+// A line ends at CR, CR LF or LF; code 26 ends the text.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zorvin {
+
+class TextFile {
+public:
+    // Opens path for reading; false when it cannot be opened or read (missing, a directory,
+    // no permission).
+    bool open(const std::string& path);
+    // As open, but a failure is fatal: throws FatalError naming the file and the reason.
+    void openOrFail(const std::string& path);
+    void close();
+    bool isOpen() const { return open_; }
+    const std::string& path() const { return path_; }
+
+    // True when no character is left before the end of the text.
+    bool eof() const;
+    // The next line, its first maxLength characters kept and the rest of it skipped.
+    // At the end of the text it gives the empty text.
+    std::string readLine(std::size_t maxLength);
+    // Back to the first line.
+    void rewind() {
+        pos_ = 0;
+        lineNumber_ = 1;
+    }
+    // 1-based number of the line that the next readLine gives.
+    int nextLineNumber() const { return lineNumber_; }
+
+private:
+    std::string path_;
+    std::string text_;
+    std::size_t pos_ = 0;
+    int lineNumber_ = 1;
+    bool open_ = false;
+};
+
+// Whether path names something that can be opened as a regular file.
+bool isReadableFile(const std::string& path);
+
+}  // namespace zorvin

@@ -1,0 +1,93 @@
+#include "screen/SaveRestore.h"
+
+#include <algorithm>
+
+namespace zorvin {
+
+namespace {
+
+long rowOffset(const Screen& screen, int row) {
+    return static_cast<long>(row - 1) * screen.width() * 2;
+}
+
+}  // namespace
+
+RowsBlock saveRows(const Screen& screen, int firstRow, int count) {
+    const long rowBytes = static_cast<long>(screen.width()) * 2;
+    RowsBlock block(static_cast<std::size_t>(count > 0 ? count * rowBytes : 0));
+    const long start = rowOffset(screen, firstRow);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = screen.byteAt(start + static_cast<long>(i));
+    }
+    return block;
+}
+
+void restoreRows(Screen& screen, const RowsBlock& block, int firstRow, int count) {
+    const long rowBytes = static_cast<long>(screen.width()) * 2;
+    const long n = std::min(static_cast<long>(block.size()), count > 0 ? count * rowBytes : 0L);
+    const long start = rowOffset(screen, firstRow);
+    for (long i = 0; i < n; ++i) {
+        screen.setByte(start + i, block[static_cast<std::size_t>(i)]);
+    }
+}
+
+ScreenSave saveScreen(const Screen& screen) {
+    ScreenSave save;
+    save.cells = saveRows(screen, 1, Screen::kRows);
+    save.savedTopLeft = screen.windowTopLeft;
+    save.savedBottomRight = screen.windowBottomRight;
+    save.cursorCol = screen.whereX();
+    save.cursorRow = screen.whereY();
+    save.savedAttr = screen.currentAttr;
+    return save;
+}
+
+void restoreScreen(Screen& screen, ScreenSave& save) {
+    restoreRows(screen, save.cells, 1, Screen::kRows);
+    save.cells.clear();
+    save.cells.shrink_to_fit();
+    screen.windowTopLeft = save.savedTopLeft;
+    screen.windowBottomRight = save.savedBottomRight;
+    screen.gotoXY(save.cursorCol, save.cursorRow);
+    screen.currentAttr = save.savedAttr;
+}
+
+ScreenBlock saveBlock(const Screen& screen, CornerXY tl, CornerXY br) {
+    ScreenBlock block;
+    block.tl = tl;
+    block.br = br;
+    const int w = cornerCol(br) - cornerCol(tl) + 3;
+    const int h = cornerRow(br) - cornerRow(tl) + 3;
+    if (w <= 0 || h <= 0) {
+        return block;
+    }
+    block.bytes.resize(static_cast<std::size_t>(w) * 2 * static_cast<std::size_t>(h));
+    std::size_t k = 0;
+    for (int i = 1; i <= h; ++i) {
+        const long start =
+            (static_cast<long>(cornerRow(tl) + i - 2) * screen.width() + cornerCol(tl) - 1) * 2;
+        for (long b = 0; b < static_cast<long>(w) * 2; ++b) {
+            block.bytes[k++] = screen.byteAt(start + b);
+        }
+    }
+    return block;
+}
+
+void restoreBlock(Screen& screen, const ScreenBlock& block) {
+    const int w = cornerCol(block.br) - cornerCol(block.tl) + 3;
+    const int h = cornerRow(block.br) - cornerRow(block.tl) + 3;
+    if (w <= 0 || h <= 0 || block.bytes.size() != static_cast<std::size_t>(w) * 2 * h) {
+        return;
+    }
+    std::size_t k = 0;
+    for (int i = 1; i <= h; ++i) {
+        const long start = (static_cast<long>(cornerRow(block.tl) + i - 2) * screen.width() +
+                            cornerCol(block.tl) - 1) *
+                           2;
+        for (long b = 0; b < static_cast<long>(w) * 2; ++b) {
+            screen.setByte(start + b, block.bytes[k++]);
+        }
+    }
+}
+
+}  // namespace zorvin

@@ -1,0 +1,193 @@
+#include "screen/Screen.h"
+
+#include <algorithm>
+
+namespace zorvin {
+
+Screen::Screen(Platform& platform) : platform_(platform) { platform_.attach(*this); }
+
+std::uint8_t Screen::byteAt(long offset) const {
+    if (offset < 0 || offset >= bufferSize()) {
+        return 0;
+    }
+    return cells_[static_cast<std::size_t>(offset)];
+}
+
+void Screen::setByte(long offset, std::uint8_t value) {
+    if (offset < 0 || offset >= bufferSize()) {
+        return;
+    }
+    cells_[static_cast<std::size_t>(offset)] = value;
+}
+
+namespace {
+bool onScreen(int col, int row, int width) {
+    return col >= 1 && col <= width && row >= 1 && row <= Screen::kRows;
+}
+}  // namespace
+
+std::uint8_t Screen::charAt(int col, int row) const {
+    if (!onScreen(col, row, width_)) {
+        return 0;
+    }
+    return byteAt((static_cast<long>(row - 1) * width_ + (col - 1)) * 2);
+}
+
+Attr Screen::attrAt(int col, int row) const {
+    if (!onScreen(col, row, width_)) {
+        return 0;
+    }
+    return byteAt((static_cast<long>(row - 1) * width_ + (col - 1)) * 2 + 1);
+}
+
+void Screen::setChar(int col, int row, std::uint8_t ch) {
+    if (onScreen(col, row, width_)) {
+        setByte((static_cast<long>(row - 1) * width_ + (col - 1)) * 2, ch);
+    }
+}
+
+void Screen::setAttr(int col, int row, Attr attr) {
+    if (onScreen(col, row, width_)) {
+        setByte((static_cast<long>(row - 1) * width_ + (col - 1)) * 2 + 1, attr);
+    }
+}
+
+void Screen::setCell(int col, int row, std::uint8_t ch, Attr attr) {
+    setChar(col, row, ch);
+    setAttr(col, row, attr);
+}
+
+void Screen::setTextMode(int columns) {
+    width_ = columns == 40 ? 40 : 80;
+    for (std::size_t i = 0; i < cells_.size(); i += 2) {
+        cells_[i] = ' ';
+        cells_[i + 1] = kNormalAttr;
+    }
+    windowTopLeft = 0;
+    windowBottomRight = static_cast<std::uint16_t>(((kRows - 1) << 8) | (width_ - 1));
+    currentAttr = kNormalAttr;
+    cursorCol_ = 1;
+    cursorRow_ = 1;
+    platform_.setMode(width_);
+}
+
+void Screen::setWindow(int x1, int y1, int x2, int y2) {
+    if (x1 < 1 || x1 > x2 || x2 > width_ || y1 < 1 || y1 > y2 || y2 > kRows) {
+        return;
+    }
+    windowTopLeft = static_cast<std::uint16_t>(((y1 - 1) << 8) | (x1 - 1));
+    windowBottomRight = static_cast<std::uint16_t>(((y2 - 1) << 8) | (x2 - 1));
+    cursorCol_ = x1;
+    cursorRow_ = y1;
+}
+
+void Screen::blankRow(int row, int left, int right) {
+    for (int c = left; c <= right; ++c) {
+        setCell(c, row, ' ', currentAttr);
+    }
+}
+
+void Screen::copyRow(int from, int to, int left, int right) {
+    for (int c = left; c <= right; ++c) {
+        setCell(c, to, charAt(c, from), attrAt(c, from));
+    }
+}
+
+void Screen::scrollUp(int top, int bottom, int left, int right) {
+    for (int r = top; r < bottom; ++r) {
+        copyRow(r + 1, r, left, right);
+    }
+    blankRow(bottom, left, right);
+}
+
+void Screen::clearWindow() {
+    for (int r = windowTop(); r <= windowBottom(); ++r) {
+        blankRow(r, windowLeft(), windowRight());
+    }
+    cursorCol_ = windowLeft();
+    cursorRow_ = windowTop();
+}
+
+void Screen::insertLine() {
+    const int top = std::max(cursorRow_, windowTop());
+    for (int r = windowBottom(); r > top; --r) {
+        copyRow(r - 1, r, windowLeft(), windowRight());
+    }
+    if (top <= windowBottom()) {
+        blankRow(top, windowLeft(), windowRight());
+    }
+}
+
+void Screen::deleteLine() {
+    const int top = std::max(cursorRow_, windowTop());
+    if (top <= windowBottom()) {
+        scrollUp(top, windowBottom(), windowLeft(), windowRight());
+    }
+}
+
+void Screen::gotoXY(int x, int y) {
+    if (x < 1 || y < 1 || x > windowWidth() || y > windowHeight()) {
+        return;
+    }
+    cursorCol_ = windowLeft() + x - 1;
+    cursorRow_ = windowTop() + y - 1;
+}
+
+void Screen::writeChar(std::uint8_t ch) {
+    const int left = windowLeft();
+    const int right = windowRight();
+    const int top = windowTop();
+    const int bottom = windowBottom();
+    auto newLine = [&] {
+        ++cursorRow_;
+        if (cursorRow_ > bottom) {
+            cursorRow_ = bottom;
+            if (top <= bottom) {
+                scrollUp(top, bottom, left, right);
+            }
+        }
+    };
+    switch (ch) {
+        case 7:
+            platform_.bell();
+            return;
+        case 13:
+            cursorCol_ = left;
+            return;
+        case 10:
+            newLine();
+            return;
+        case 8:
+            if (cursorCol_ > left) {
+                --cursorCol_;
+            }
+            return;
+        default:
+            break;
+    }
+    setCell(cursorCol_, cursorRow_, ch, currentAttr);
+    ++cursorCol_;
+    if (cursorCol_ > right) {
+        cursorCol_ = left;
+        newLine();
+    }
+}
+
+void Screen::write(std::string_view text) {
+    for (char c : text) {
+        writeChar(static_cast<std::uint8_t>(c));
+    }
+}
+
+void Screen::hideCursor() { platform_.hideCursor(); }
+
+void Screen::putCellLeft(int col, int row, std::uint8_t ch, Attr attr) {
+    setCell(windowLeft() + col - 1, windowTop() + row - 1, ch, attr);
+}
+
+void Screen::putCellRight(int col, int row, std::uint8_t ch, Attr attr) {
+    // Column 1 is the fourth cell from the right edge: screen column (x1 - col - 2) from 0.
+    setCell(windowRight() - col - 2, windowTop() + row - 1, ch, attr);
+}
+
+}  // namespace zorvin

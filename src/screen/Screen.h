@@ -1,0 +1,104 @@
+#pragma once
+// The cell screen and its console: 25 rows of two-byte cells (code page 862 character,
+// attribute) with a row stride of screenWidth, the current window, attribute and cursor, and
+// the console operations over them. Every write is clipped to the buffer, whatever the
+// coordinates.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Platform.h"
+
+namespace zorvin {
+
+using Attr = std::uint8_t;
+// A 1-based screen corner: column in the low byte, row in the high byte.
+using CornerXY = std::uint16_t;
+
+constexpr CornerXY cornerXY(int col, int row) {
+    return static_cast<CornerXY>(((row & 0xFF) << 8) | (col & 0xFF));
+}
+constexpr int cornerCol(CornerXY c) { return c & 0xFF; }
+constexpr int cornerRow(CornerXY c) { return (c >> 8) & 0xFF; }
+
+class Screen {
+public:
+    static constexpr int kRows = 25;
+    // Hidden rows after row 25, so that the margin of a saved whole-screen block stays inside.
+    static constexpr int kHiddenRows = 3;
+    static constexpr int kMaxWidth = 80;
+    static constexpr std::size_t kBufferBytes =
+        static_cast<std::size_t>(kRows + kHiddenRows) * kMaxWidth * 2;
+    static constexpr Attr kNormalAttr = 0x07;
+
+    explicit Screen(Platform& platform);
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    Platform& platform() { return platform_; }
+    // Columns of the current text mode; the row stride of every cell address.
+    int width() const { return width_; }
+
+    // Raw buffer access by byte offset. Reads outside the buffer give 0, writes are dropped.
+    std::uint8_t byteAt(long offset) const;
+    void setByte(long offset, std::uint8_t value);
+    static constexpr long bufferSize() { return static_cast<long>(kBufferBytes); }
+
+    // Cells by 1-based screen column and row (for drawing code that writes straight into
+    // cells, and for tests).
+    std::uint8_t charAt(int col, int row) const;
+    Attr attrAt(int col, int row) const;
+    void setChar(int col, int row, std::uint8_t ch);
+    void setAttr(int col, int row, Attr attr);
+    void setCell(int col, int row, std::uint8_t ch, Attr attr);
+
+    // Console state. The window words are 0-based, column in the low byte and row in the high
+    // byte; callers may change them directly (grow and shrink by 0101h).
+    std::uint16_t windowTopLeft = 0;
+    std::uint16_t windowBottomRight = static_cast<std::uint16_t>(((kRows - 1) << 8) | 79);
+    Attr currentAttr = kNormalAttr;
+
+    // 1-based screen corners of the current window.
+    int windowLeft() const { return (windowTopLeft & 0xFF) + 1; }
+    int windowTop() const { return ((windowTopLeft >> 8) & 0xFF) + 1; }
+    int windowRight() const { return (windowBottomRight & 0xFF) + 1; }
+    int windowBottom() const { return ((windowBottomRight >> 8) & 0xFF) + 1; }
+    int windowWidth() const { return windowRight() - windowLeft() + 1; }
+    int windowHeight() const { return windowBottom() - windowTop() + 1; }
+
+    // Console operations.
+    void setTextMode(int columns);  // 40 or 80
+    void setWindow(int x1, int y1, int x2, int y2);
+    void clearWindow();
+    void insertLine();
+    void deleteLine();
+    void gotoXY(int x, int y);
+    int whereX() const { return cursorCol_ - windowLeft() + 1; }
+    int whereY() const { return cursorRow_ - windowTop() + 1; }
+    // 1-based screen position of the cursor.
+    int cursorScreenCol() const { return cursorCol_; }
+    int cursorScreenRow() const { return cursorRow_; }
+    void write(std::string_view text);
+    void writeChar(std::uint8_t ch);
+    void hideCursor();
+
+    // Cell writers. col and row count from the window's top-left corner (putCellLeft) or
+    // from its right edge (putCellRight, where column 1 is the fourth cell from the edge).
+    void putCellLeft(int col, int row, std::uint8_t ch, Attr attr);
+    void putCellRight(int col, int row, std::uint8_t ch, Attr attr);
+
+private:
+    void scrollUp(int top, int bottom, int left, int right);
+    void blankRow(int row, int left, int right);
+    void copyRow(int from, int to, int left, int right);
+
+    Platform& platform_;
+    int width_ = 80;
+    std::array<std::uint8_t, kBufferBytes> cells_{};
+    int cursorCol_ = 1;
+    int cursorRow_ = 1;
+};
+
+}  // namespace zorvin
