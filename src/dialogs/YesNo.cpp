@@ -1,6 +1,55 @@
 #include "dialogs/YesNo.h"
 
+#include <algorithm>
+#include <cstddef>
+
+#include "screen/Boxes.h"
+#include "screen/LineWriter.h"
+#include "screen/SaveRestore.h"
+
 namespace zorvin {
+
+namespace {
+
+constexpr Attr kPromptAttr = 0x4F;  // white on red
+
+// The blank that splits text into two parts of at most width characters each, as evenly as
+// possible; npos when there is none.
+std::size_t splitPoint(std::string_view text, std::size_t width) {
+    std::size_t best = std::string_view::npos;
+    std::size_t bestLonger = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ' ') {
+            continue;
+        }
+        const std::size_t longer = std::max(i, text.size() - i - 1);
+        if (longer <= width && (best == std::string_view::npos || longer < bestLonger)) {
+            best = i;
+            bestLonger = longer;
+        }
+    }
+    return best;
+}
+
+// On the first inside row when it fits there. Otherwise on both rows: the stored text is in
+// visual order, so its right part, where reading starts, goes on the upper row.
+void writePrompt(Screen& screen, std::string_view prompt) {
+    const auto fits = static_cast<std::size_t>(std::max(screen.windowWidth() - 2, 0));
+    if (prompt.size() <= fits) {
+        writeCentered(screen, 1, prompt, kPromptAttr);
+        return;
+    }
+    const std::size_t blank = splitPoint(prompt, fits);
+    if (blank == std::string_view::npos) {
+        // Nowhere to split: the start of the sentence shows, the rest is cut at the inside.
+        writeMarkedRight(screen, 0, 1, prompt, kPromptAttr);
+        return;
+    }
+    writeCentered(screen, 1, prompt.substr(blank + 1), kPromptAttr);
+    writeCentered(screen, 2, prompt.substr(0, blank), kPromptAttr);
+}
+
+}  // namespace
 
 const CharSet& yesKeys() {
     static const CharSet keys{70, 102, 139};
@@ -12,6 +61,25 @@ const CharSet& noKeys() {
     return keys;
 }
 
-bool askYesNo(Screen&, std::string_view, const CharSet&, const CharSet&) { return false; }
+bool askYesNo(Screen& screen, std::string_view prompt, const CharSet& yes, const CharSet& no) {
+    const CornerXY tl = cornerXY(5, 10);
+    const CornerXY br = cornerXY(screen.width() - 5, 13);
+    const ScreenBlock under = saveBlock(screen, tl, br);
+    openBox(screen, tl, br, kPromptAttr, {}, kAlignRight, 0, {}, kAlignRight, 0);
+    writePrompt(screen, prompt);
+    bool answer = false;
+    for (;;) {
+        const int key = screen.platform().readKey();
+        if (yes.contains(key)) {
+            answer = true;
+            break;
+        }
+        if (no.contains(key)) {
+            break;
+        }
+    }
+    restoreBlock(screen, under);
+    return answer;
+}
 
 }  // namespace zorvin

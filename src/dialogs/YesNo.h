@@ -9,15 +9,17 @@ namespace zorvin {
 
 // A set of key codes.
 class CharSet {
-public:
+  public:
     CharSet(std::initializer_list<int> codes) {
         for (int c : codes) {
             bits_.set(static_cast<std::size_t>(c & 0xFF));
         }
     }
-    bool contains(int code) const { return code >= 0 && code < 256 && bits_.test(code); }
+    bool contains(int code) const {
+        return code >= 0 && code < 256 && bits_.test(static_cast<std::size_t>(code));
+    }
 
-private:
+  private:
     std::bitset<256> bits_;
 };
 
@@ -25,7 +27,10 @@ private:
 const CharSet& yesKeys();
 const CharSet& noKeys();
 
-// Asks prompt in a red box across the middle of the screen; true for a key of yes.
+// Asks prompt in a red box across the middle of the screen; true for a key of yes. Every code
+// is tested by itself, so the second code of an extended key answers when it is in a set. The
+// cells under the box are put back; the window is left on the box's inside, in 4Fh.
+// A prompt too wide for the inside row is shown on both inside rows, split at a blank.
 bool askYesNo(Screen& screen, std::string_view prompt, const CharSet& yes, const CharSet& no);
 
 }  // namespace zorvin
