@@ -1,0 +1,31 @@
+# What `cmake --install` puts where. The program itself is installed with its target (in
+# src/CMakeLists.txt, to ${CMAKE_INSTALL_BINDIR}); this adds everything it needs beside it:
+#   ${CMAKE_INSTALL_DATADIR}/zorvin           the support files kelvra.lst, kelvra.2, kelvra.hlp
+#                                             (the program's ZORVIN_DATA_DIR)
+#   ${CMAKE_INSTALL_DATADIR}/zorvin/passages  the sample passages and their dictionaries
+#   ${CMAKE_INSTALL_MANDIR}/man1              the manual page
+#   ${CMAKE_INSTALL_DOCDIR}                   the README and the guides for pupils and teachers
+
+set(ZORVIN_CONTENT_SOURCE "${PROJECT_SOURCE_DIR}/content")
+
+install(FILES
+          "${ZORVIN_CONTENT_SOURCE}/kelvra.lst"
+          "${ZORVIN_CONTENT_SOURCE}/kelvra.2"
+          "${ZORVIN_CONTENT_SOURCE}/kelvra.hlp"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/zorvin")
+
+install(DIRECTORY "${ZORVIN_CONTENT_SOURCE}/passages/"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/zorvin/passages"
+        FILES_MATCHING
+          PATTERN "*.TXT"
+          PATTERN "*.MIL")
+
+install(FILES "${PROJECT_SOURCE_DIR}/docs/zorvin.1"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+
+install(FILES "${PROJECT_SOURCE_DIR}/README.md"
+        DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/"
+        DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+        FILES_MATCHING
+          PATTERN "*.md")
