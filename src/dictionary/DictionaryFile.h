@@ -1,0 +1,30 @@
+#pragma once
+// The dictionary file beside a passage: its name, and the line that explains one entry number.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/TextFile.h"
+
+namespace zorvin {
+
+// Dictionary lines are read up to this many characters; the rest of a longer line is skipped.
+inline constexpr std::size_t kMaxDictionaryLine = 255;
+
+// The passage path up to and including its last "." followed by "MIL".
+std::string dictionaryFileName(std::string_view passagePath);
+
+// Opens the dictionary of the passage at passagePath: the file dictionaryFileName names, or,
+// when that cannot be opened, a file of the same name whose extension is "mil" in any case
+// (the first of them in byte order). False when there is none.
+bool openDictionary(TextFile& file, std::string_view passagePath);
+
+// The digits stored immediately left of position column (the marker's "}", from 1) of line.
+std::string entryNumber(std::string_view line, int column);
+
+// From the start of the open file: the first line that holds "{" + number + "}" (numbers are
+// compared as text), or nothing when no line does.
+std::optional<std::string> findEntry(TextFile& file, std::string_view number);
+
+}  // namespace zorvin

@@ -1,0 +1,199 @@
+#include "dictionary/Picker.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/Program.h"
+#include "screen/LineWriter.h"
+#include "screen/TextHelpers.h"
+#include "view/PassagePane.h"
+#include "view/Scrolling.h"
+
+namespace zorvin {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string currentTag(const Program& program) {
+    return "[" + numberText(program.exercise.currentGap) + "]";
+}
+
+void setTextPane(Program& program) {
+    const PaneCorners& p = program.panes;
+    program.screen.setWindow(cornerCol(p.textPaneTL), cornerRow(p.textPaneTL),
+                             cornerCol(p.textPaneBR), cornerRow(p.textPaneBR));
+}
+
+int paneHeight(const Program& program) {
+    return cornerRow(program.panes.textPaneBR) - cornerRow(program.panes.textPaneTL) + 1;
+}
+
+// The gap markers of text (a piece of line n) turned into the line writer's colour switches,
+// as the pane's scrolling prepares whole lines.
+std::string prepareText(const Program& program, std::string text, int n) {
+    replaceAll("[]", "|", text);
+    for (int j = 1; j <= program.exercise.currentGap; ++j) {
+        replaceAll("[" + numberText(j) + "]", "~", text);
+    }
+    if (lineStartsMarked(program, n)) {
+        text.push_back('~');
+    }
+    return cut(text, kMaxText);
+}
+
+// Moves the cursor to the pane's top row, where insert and delete act on the whole pane.
+void toPaneTop(Screen& screen) {
+    screen.gotoXY(1, 1);
+    screen.currentAttr = kPaneAttr;
+}
+
+}  // namespace
+
+int firstMarkerInView(const Program& program, const DictionaryState& state) {
+    int count = 1;
+    for (int n = 1; n <= state.viewTop - 1; ++n) {
+        for (char c : program.passage.line(n)) {
+            if (c == '}') {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+DictMarker pickedEntry(const Program& program, const DictionaryState& state) {
+    if (state.pickedMarker < 1 || state.pickedMarker > kMaxMarkers + 1) {
+        return DictMarker{0, 1};
+    }
+    return program.passage.dictMarkers[static_cast<std::size_t>(state.pickedMarker)];
+}
+
+void pickerScrollUp(Program& program, DictionaryState& state) {
+    Screen& screen = program.screen;
+    setTextPane(program);
+    const int line = pickedEntry(program, state).line;
+    while (line >= 1 && line <= state.viewTop) {
+        toPaneTop(screen);
+        screen.insertLine();
+        writeMarkedRight(screen, 1, 1, prepareMarkedLine(program, state.viewTop - 1), kPaneAttr);
+        --state.viewTop;
+        --state.viewBottom;
+    }
+}
+
+void pickerScrollDown(Program& program, DictionaryState& state) {
+    Screen& screen = program.screen;
+    const ExerciseState& ex = program.exercise;
+    setTextPane(program);
+    const std::string tag = currentTag(program);
+    const int line = pickedEntry(program, state).line;
+    while (ex.currentLine > state.viewBottom && line >= state.viewBottom) {
+        toPaneTop(screen);
+        screen.deleteLine();
+        const int n = state.viewBottom + 1;
+        std::string text;
+        if (n == ex.currentLine) {
+            // Nothing beyond the current gap is shown.
+            const std::string_view whole = program.passage.line(n);
+            const int tagPos = firstPos(tag, whole);
+            const std::string_view part =
+                tagPos > 0 ? whole.substr(static_cast<std::size_t>(tagPos - 1)) : whole;
+            text = prepareText(program, cut(part, kMaxModelText), n);
+        } else {
+            text = prepareMarkedLine(program, n);
+        }
+        writeMarkedRight(screen, 1, ex.paneRow, text, kPaneAttr);
+        ++state.viewTop;
+        ++state.viewBottom;
+    }
+    const DictMarker picked = pickedEntry(program, state);
+    const int tagPos = firstPos(tag, program.passage.line(ex.currentLine));
+    if (picked.line > ex.currentLine || (picked.line == ex.currentLine && picked.column < tagPos)) {
+        --state.pickedMarker;
+    }
+}
+
+bool showMarkedWord(Program& program, DictionaryState& state, Attr attr) {
+    Screen& screen = program.screen;
+    setTextPane(program);
+    if (pickedEntry(program, state).line < state.viewTop) {
+        pickerScrollUp(program, state);
+    }
+    if (pickedEntry(program, state).line >= state.viewBottom) {
+        pickerScrollDown(program, state);
+    }
+    if (pickedEntry(program, state).line < state.viewTop) {
+        pickerScrollUp(program, state);
+    }
+    setTextPane(program);
+    const DictMarker picked = pickedEntry(program, state);
+    const int row = picked.line - state.viewTop + 1;
+    if (row < 1 || row > paneHeight(program)) {
+        return false;
+    }
+    const std::string_view text = program.passage.line(picked.line);
+    const int tagPos = firstPos(currentTag(program), text);
+    const int stop = tagPos > 0 ? tagPos : 1;
+    // Cells left of the pane's first column are never written: a longer line is cut there.
+    const int lastCol = screen.windowWidth() - 3;
+    auto at = [&](int pos) { return text[static_cast<std::size_t>(pos - 1)]; };
+    int col = 1;
+    bool marked = false;
+    bool inWord = false;
+    bool painted = false;
+    for (int i = static_cast<int>(text.size()); i >= stop; --i) {
+        const char c = at(i);
+        if (c == '}') {
+            if (i == picked.column) {
+                inWord = true;
+            }
+            while (i > 1 && isDigit(at(i - 1))) {
+                --i;
+            }
+        } else if (c == '{') {
+            inWord = false;
+        } else if (c == ']') {
+            int digits = 0;
+            while (i > 1 && isDigit(at(i - 1))) {
+                --i;
+                ++digits;
+            }
+            if (i > 1) {
+                --i;  // the "[" of the tag
+            }
+            marked = digits > 0;
+        } else {
+            if (col <= lastCol) {
+                const auto ch = static_cast<std::uint8_t>(c);
+                screen.putCellRight(col, row, ch, marked ? kGapAttr : kPaneAttr);
+                if (inWord && attr != 0) {
+                    screen.putCellRight(col, row, ch, attr);
+                    painted = true;
+                }
+            }
+            ++col;
+        }
+    }
+    return painted;
+}
+
+void pickPreviousWord(Program& program, DictionaryState& state) {
+    showMarkedWord(program, state, 0);
+    if (state.pickedMarker > 1) {
+        --state.pickedMarker;
+    }
+    showMarkedWord(program, state, kPickAttr);
+}
+
+void pickNextWord(Program& program, DictionaryState& state) {
+    showMarkedWord(program, state, 0);
+    if (state.pickedMarker < program.passage.markerCount) {
+        ++state.pickedMarker;
+    }
+    showMarkedWord(program, state, kPickAttr);
+}
+
+}  // namespace zorvin
