@@ -7,6 +7,7 @@
 #include "opening/Splash.h"
 #include "passage/Catalogue.h"
 #include "passage/Loader.h"
+#include "platform/Errors.h"
 
 namespace zorvin {
 
@@ -31,6 +32,11 @@ void runProgram(Program& program, const std::string& directory) {
     showHelp(program);
     for (;;) {
         choosePassage(program);
+        // The chooser ends the run itself when there is nothing to choose; were it ever to
+        // come back with an empty catalogue, this loop would spin without waiting for a key.
+        if (program.catalogue.passageCount == 0) {
+            throw ProgramExit{exitcode::kOk};
+        }
         runExercise(program);
     }
 }

@@ -1,6 +1,15 @@
-#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
 
-int main() {
-    std::cout << "zorvin\n";
-    return 0;
+#include "app/Run.h"
+#include "platform/Errors.h"
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return zorvin::runZorvin(args);
+    } catch (const std::bad_alloc&) {
+        return zorvin::exitcode::kOutOfMemory;
+    }
 }

@@ -1,11 +1,76 @@
 #include "passage/Catalogue.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "app/Program.h"
+#include "platform/Diagnostics.h"
+#include "platform/Directory.h"
 
 namespace zorvin {
 
-std::vector<std::string> listPassageFiles(const std::string&) { return {}; }
+namespace {
 
-void buildCatalogue(Program&, std::string_view) {}
+bool hasPassageExtension(const std::string& name) {
+    constexpr std::string_view kExtension = ".TXT";
+    if (name.size() < kExtension.size()) {
+        return false;
+    }
+    const std::string_view tail = std::string_view(name).substr(name.size() - kExtension.size());
+    for (std::size_t i = 0; i < kExtension.size(); ++i) {
+        char c = tail[i];
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        if (c != kExtension[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string cut(std::string_view text) {
+    return std::string(text.substr(0, std::min(text.size(), kMaxModelText)));
+}
+
+}  // namespace
+
+std::vector<std::string> listPassageFiles(const std::string& directory) {
+    std::vector<std::string> names = listRegularFiles(directory);
+    std::erase_if(names, [](const std::string& name) { return !hasPassageExtension(name); });
+    // Byte order, so that every run lists the same directory the same way.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void buildCatalogue(Program& program, std::string_view directory) {
+    Catalogue& catalogue = program.catalogue;
+    const std::string dir = cut(directory);
+    const std::string prefix = cut(dir + "/");
+    const std::vector<std::string> names = listPassageFiles(dir);
+
+    catalogue = Catalogue{};
+    int n = 0;
+    for (const std::string& name : names) {
+        if (n == kMaxPassages) {
+            break;
+        }
+        ++n;
+        const auto entry = static_cast<std::size_t>(n);
+        catalogue.passagePaths[entry] = newHeapText(prefix + name);
+        TextFile& file = program.dataFile;
+        file.openOrFail(std::string(textOf(catalogue.passagePaths[entry])));
+        catalogue.passageTitles[entry] = newHeapText(file.readLine(kMaxModelText));
+        file.close();
+    }
+    catalogue.passageCount = n;
+
+    if (names.size() > static_cast<std::size_t>(kMaxPassages)) {
+        const std::size_t leftOut = names.size() - static_cast<std::size_t>(kMaxPassages);
+        reportNote(dir + ": " + std::to_string(leftOut) + " passage file" +
+                   (leftOut == 1 ? "" : "s") + " left out; at most " +
+                   std::to_string(kMaxPassages) + " are listed");
+    }
+}
 
 }  // namespace zorvin

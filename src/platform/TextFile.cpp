@@ -1,11 +1,11 @@
 #include "platform/TextFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/Errors.h"
 
@@ -15,26 +15,47 @@ namespace {
 
 constexpr char kEndOfText = 26;
 
+// Reads the whole file with plain system calls, so that a failing read is told apart from the
+// end of the file (a stream would take an I/O error for the end and give a short text).
 bool readAll(const std::string& path, std::string& out, std::string& reason) {
+    out.clear();
+    // Non-blocking only for the open itself, so that a FIFO without a writer cannot hang us.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::fstat(fd, &st) != 0) {
         reason = std::strerror(errno);
+        ::close(fd);
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        reason = "is a directory";
+    if (!S_ISREG(st.st_mode)) {
+        // A device or a pipe could feed us without end; only plain files are texts.
+        reason = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+        ::close(fd);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = std::strerror(errno);
-        return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            reason = std::strerror(errno);
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        reason = "read error";
-        return false;
-    }
+    ::close(fd);
     const auto end = out.find(kEndOfText);
     if (end != std::string::npos) {
         out.resize(end);
@@ -70,11 +91,14 @@ void TextFile::openOrFail(const std::string& path) {
 void TextFile::close() {
     open_ = false;
     text_.clear();
+    text_.shrink_to_fit();
     pos_ = 0;
     lineNumber_ = 1;
 }
 
-bool TextFile::eof() const { return pos_ >= text_.size(); }
+bool TextFile::eof() const {
+    return pos_ >= text_.size();
+}
 
 std::string TextFile::readLine(std::size_t maxLength) {
     std::string line;

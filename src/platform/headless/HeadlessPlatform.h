@@ -1,23 +1,29 @@
 #pragma once
+// The in-memory display for tests and automation: keys from a script read one token at a time
+// and only when needed, a virtual clock that never sleeps, screen dumps on "snap", and a log
+// of every platform event.
+
 #include <cstdint>
+#include <deque>
 #include <istream>
-#include <memory>
 #include <ostream>
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/headless/KeyTokens.h"
 
 namespace zorvin {
 
-// The in-memory backend for tests and automation: scripted keys, virtual clock, screen dumps
-// on "snap", and an events log.
 class HeadlessPlatform : public Platform {
-public:
+  public:
+    // keys: the key script; screenOut: where "snap" writes; events: the event log, or null.
     HeadlessPlatform(std::istream& keys, std::ostream& screenOut, std::ostream* events);
 
     void attach(const Screen& screen) override { screen_ = &screen; }
     void setMode(int columns) override;
     void hideCursor() override {}
+    // Both throw ScriptEnded when a key is needed and the script has none left, and
+    // BadKeyToken for a token that names no key.
     int readKey() override;
     bool keyWaiting() override;
     void delay(int ms) override;
@@ -26,15 +32,26 @@ public:
     std::uint32_t clockMs() override { return clock_; }
     void frameDrawn() override {}
 
-    // Writes "T exit CODE" to the events log.
+    // Writes "T exit CODE" to the event log; only the first call writes.
     void finish(int exitCode);
 
-private:
+  private:
+    // Reads tokens up to the next group, writing a dump for every "snap" on the way, and
+    // makes the group's codes wait. False when the script has no group left.
+    bool typeNextGroup();
+    void typeOrEnd();
+    void logEvent(const std::string& what);
+
     std::istream& keys_;
     std::ostream& screenOut_;
     std::ostream* events_;
     const Screen* screen_ = nullptr;
     std::uint32_t clock_ = 0;
+    std::deque<int> waiting_;
+    // The keyboard call before this one was a key test that found nothing waiting.
+    bool lastTestFoundNone_ = false;
+    bool scriptDone_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace zorvin

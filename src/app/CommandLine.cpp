@@ -1,0 +1,122 @@
+#include "app/CommandLine.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace zorvin {
+
+namespace {
+
+constexpr std::size_t kMaxDirectory = 80;
+
+// The value of "--name=VALUE" when arg is that option.
+std::optional<std::string> valueOf(const std::string& arg, std::string_view name) {
+    const std::string prefix = std::string(name) + "=";
+    if (arg.compare(0, prefix.size(), prefix) != 0) {
+        return std::nullopt;
+    }
+    return arg.substr(prefix.size());
+}
+
+std::string needValue(const std::string& value, std::string_view name) {
+    if (value.empty()) {
+        throw UsageError("option " + std::string(name) + " needs a value: " + std::string(name) +
+                         "=FILE");
+    }
+    return value;
+}
+
+int parseMilliseconds(const std::string& value) {
+    if (value.empty() || value.size() > 5) {
+        throw UsageError("--anim-ms needs a number of milliseconds from 0 to 99999");
+    }
+    int ms = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9') {
+            throw UsageError("--anim-ms needs a number of milliseconds from 0 to 99999");
+        }
+        ms = ms * 10 + (c - '0');
+    }
+    return ms;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    bool optionsEnded = false;
+    bool haveDirectory = false;
+    for (const std::string& arg : args) {
+        const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        if (!isOption) {
+            if (cl.check) {
+                cl.checkPaths.push_back(arg);
+            } else if (!haveDirectory) {
+                cl.directory = arg.substr(0, std::min(arg.size(), kMaxDirectory));
+                haveDirectory = true;
+            }
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help") {
+            cl.help = true;
+        } else if (arg == "--version") {
+            cl.version = true;
+        } else if (arg == "--check") {
+            cl.check = true;
+        } else if (arg == "--mute") {
+            cl.mute = true;
+        } else if (auto display = valueOf(arg, "--display")) {
+            if (*display == "terminal") {
+                cl.display = Display::Terminal;
+            } else if (*display == "headless") {
+                cl.display = Display::Headless;
+            } else if (*display == "window") {
+                cl.display = Display::Window;
+            } else {
+                throw UsageError("unknown display \"" + *display +
+                                 "\": use terminal, headless or window");
+            }
+        } else if (auto keys = valueOf(arg, "--keys")) {
+            cl.keysPath = needValue(*keys, "--keys");
+        } else if (auto screen = valueOf(arg, "--screen")) {
+            cl.screenPath = needValue(*screen, "--screen");
+        } else if (auto events = valueOf(arg, "--events")) {
+            cl.eventsPath = needValue(*events, "--events");
+        } else if (auto anim = valueOf(arg, "--anim-ms")) {
+            cl.animMs = parseMilliseconds(*anim);
+        } else if (arg == "--display" || arg == "--keys" || arg == "--screen" ||
+                   arg == "--events" || arg == "--anim-ms") {
+            throw UsageError("option " + arg + " needs a value: " + arg + "=VALUE");
+        } else {
+            throw UsageError("unknown option \"" + arg + "\"");
+        }
+    }
+    return cl;
+}
+
+std::string usageText() {
+    return "usage: zorvin [OPTIONS] [DIRECTORY]\n"
+           "Reading-comprehension drill over the passage files (*.TXT) of DIRECTORY\n"
+           "(the current directory when none is given).\n"
+           "\n"
+           "  --display=terminal|headless|window   where to show the screen (default: terminal)\n"
+           "  --keys=FILE      headless: key tokens from FILE (\"-\" = standard input, the "
+           "default)\n"
+           "  --screen=FILE    headless: where \"snap\" writes screens (default: standard "
+           "output)\n"
+           "  --events=FILE    headless: log of platform events\n"
+           "  --anim-ms=N      terminal: pause N ms after each step of a box animation (0: none)\n"
+           "  --mute           terminal: no sound; tones still take their time\n"
+           "  --check PATH...  check passage files (or every passage of a directory) and report\n"
+           "  --help           show this text\n"
+           "  --version        show the version\n"
+           "  --               end of options\n"
+           "\n"
+           "Exit codes: 0 orderly end, 1 a needed file could not be read, 2 bad command line,\n"
+           "3 out of memory, 4 headless key script ended while a key was needed.\n";
+}
+
+}  // namespace zorvin

@@ -1,0 +1,39 @@
+#pragma once
+// The command line: zorvin [OPTIONS] [DIRECTORY].
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zorvin {
+
+enum class Display { Terminal, Headless, Window };
+
+struct CommandLine {
+    Display display = Display::Terminal;
+    std::string keysPath = "-";  // "-" is standard input
+    std::string screenPath;      // empty: standard output
+    std::string eventsPath;      // empty: no event log
+    int animMs = 12;
+    bool mute = false;
+    bool check = false;
+    std::vector<std::string> checkPaths;
+    bool help = false;
+    bool version = false;
+    // The passage directory, cut to 80 characters; "." when none is given.
+    std::string directory = ".";
+};
+
+// A command line that cannot be followed; the message says why.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// args without the program name. Throws UsageError.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The usage text for --help and for a bad command line.
+std::string usageText();
+
+}  // namespace zorvin
