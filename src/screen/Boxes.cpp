@@ -88,9 +88,10 @@ void openBox(Screen& screen, CornerXY tl, CornerXY br, Attr frameAttr, std::stri
 void closeBox(Screen& screen, CornerXY tl, CornerXY br, Attr attr, const ScreenBlock& block) {
     const int wd = cornerCol(br) - cornerCol(tl);
     const int ht = cornerRow(br) - cornerRow(tl);
-    const int steps = wd > 0 && ht > 0 ? static_cast<int>(minOf(static_cast<unsigned>(wd),
-                                                                static_cast<unsigned>(ht)))
-                                       : 0;
+    const int steps =
+        wd > 0 && ht > 0
+            ? static_cast<int>(minOf(static_cast<unsigned>(wd), static_cast<unsigned>(ht)))
+            : 0;
     CornerXY a = tl;
     CornerXY b = br;
     for (int pass = 1; pass <= steps; ++pass) {

@@ -20,7 +20,9 @@ void appendUtf8CodePoint(std::string& out, char32_t cp) {
     }
 }
 
-void appendUtf8(std::string& out, std::uint8_t c) { appendUtf8CodePoint(out, kCp862ToUnicode[c]); }
+void appendUtf8(std::string& out, std::uint8_t c) {
+    appendUtf8CodePoint(out, kCp862ToUnicode[c]);
+}
 
 std::string cp862ToUtf8(std::string_view text) {
     std::string out;

@@ -4,7 +4,9 @@ namespace zorvin {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Walks one part (no "#") from its last character to its first. Cells that would fall outside
 // the current window's columns are left out, so a long text is cut at the window's edge.
@@ -45,14 +47,19 @@ void writePart(Screen& screen, int col, int row, std::string_view text, Attr att
     });
 }
 
+// The part after the last "#" goes on the given row; every part before it goes on the row
+// under the cursor, drawn from the rightmost part to the first, so that the first one ends on
+// top. Done in a loop, so that a text full of "#" cannot run the stack out.
 void writeSplit(Screen& screen, int col, int row, std::string_view text, Attr attr) {
-    const auto hash = text.find('#');
-    if (hash == std::string_view::npos) {
-        writePart(screen, col, row, text, attr);
-        return;
+    constexpr auto npos = std::string_view::npos;
+    auto hash = text.rfind('#');
+    writePart(screen, col, row, hash == npos ? text : text.substr(hash + 1), attr);
+    while (hash != npos) {
+        const std::string_view before = text.substr(0, hash);
+        hash = before.rfind('#');
+        writePart(screen, col, screen.whereY() + 1, hash == npos ? before : before.substr(hash + 1),
+                  attr);
     }
-    writeSplit(screen, col, row, text.substr(hash + 1), attr);
-    writeSplit(screen, col, screen.whereY() + 1, text.substr(0, hash), attr);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 namespace zorvin {
 
-Screen::Screen(Platform& platform) : platform_(platform) { platform_.attach(*this); }
+Screen::Screen(Platform& platform) : platform_(platform) {
+    platform_.attach(*this);
+}
 
 std::uint8_t Screen::byteAt(long offset) const {
     if (offset < 0 || offset >= bufferSize()) {
@@ -179,7 +181,9 @@ void Screen::write(std::string_view text) {
     }
 }
 
-void Screen::hideCursor() { platform_.hideCursor(); }
+void Screen::hideCursor() {
+    platform_.hideCursor();
+}
 
 void Screen::putCellLeft(int col, int row, std::uint8_t ch, Attr attr) {
     setCell(windowLeft() + col - 1, windowTop() + row - 1, ch, attr);

@@ -20,11 +20,15 @@ using CornerXY = std::uint16_t;
 constexpr CornerXY cornerXY(int col, int row) {
     return static_cast<CornerXY>(((row & 0xFF) << 8) | (col & 0xFF));
 }
-constexpr int cornerCol(CornerXY c) { return c & 0xFF; }
-constexpr int cornerRow(CornerXY c) { return (c >> 8) & 0xFF; }
+constexpr int cornerCol(CornerXY c) {
+    return c & 0xFF;
+}
+constexpr int cornerRow(CornerXY c) {
+    return (c >> 8) & 0xFF;
+}
 
 class Screen {
-public:
+  public:
     static constexpr int kRows = 25;
     // Hidden rows after row 25, so that the margin of a saved whole-screen block stays inside.
     static constexpr int kHiddenRows = 3;
@@ -89,7 +93,7 @@ public:
     void putCellLeft(int col, int row, std::uint8_t ch, Attr attr);
     void putCellRight(int col, int row, std::uint8_t ch, Attr attr);
 
-private:
+  private:
     void scrollUp(int top, int bottom, int left, int right);
     void blankRow(int row, int left, int right);
     void copyRow(int from, int to, int left, int right);

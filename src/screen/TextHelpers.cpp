@@ -2,7 +2,9 @@
 
 namespace zorvin {
 
-std::string numberText(int n) { return std::to_string(n < 0 ? 0 : n); }
+std::string numberText(int n) {
+    return std::to_string(n < 0 ? 0 : n);
+}
 
 int lastPos(std::string_view sub, std::string_view s) {
     for (std::size_t i = s.size(); i >= 1; --i) {

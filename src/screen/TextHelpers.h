@@ -17,7 +17,9 @@ void trimSpaces(std::string& s, bool leading, bool trailing);
 // Replaces every occurrence of oldText, searching again from the start after each
 // replacement. A pair whose newText contains oldText would never end and changes nothing.
 void replaceAll(std::string_view oldText, std::string_view newText, std::string& s);
-constexpr unsigned minOf(unsigned a, unsigned b) { return a > b ? b : a; }
+constexpr unsigned minOf(unsigned a, unsigned b) {
+    return a > b ? b : a;
+}
 inline bool contains(std::string_view s, std::string_view sub) {
     return s.find(sub) != std::string_view::npos;
 }

@@ -221,6 +221,13 @@ TEST_F(LineWriter, WriteMarkedRight) {
     }
 }
 
+TEST_F(LineWriter, AHugeRunOfLineBreaksEnds) {
+    // Every part but the last lands on the row under the cursor; the first one stays on top.
+    std::string text = "first" + std::string(1000000, '#') + "last";
+    writeMarkedRight(screen, 1, 1, text, 0x1F);
+    expectDrawn({{1, 74, "last", "nnnn"}, {2, 73, "first", "nnnnn"}}, 0x1F);
+}
+
 TEST_F(LineWriter, HebrewTextStandsInItsStoredOrder) {
     const std::string_view text = "(ל/כ)? םייסל הצור התא םאה"_cp;
     writeMarkedRight(screen, 1, 4, text, 0x4F);
