@@ -1,11 +1,235 @@
 #include "exercise/QuestionLoop.h"
 
+#include <string>
+
 #include "app/Program.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/YesNo.h"
+#include "dictionary/Lookup.h"
+#include "exercise/ExerciseLayout.h"
+#include "exercise/ExerciseScreen.h"
+#include "exercise/ExerciseTexts.h"
+#include "exercise/Results.h"
+#include "exercise/TextLayout.h"
+#include "opening/Help.h"
+#include "screen/Boxes.h"
+#include "screen/LineWriter.h"
+#include "screen/SaveRestore.h"
+#include "screen/TextHelpers.h"
+#include "view/PassagePane.h"
+#include "view/Scrolling.h"
 
 namespace zorvin {
 
-void runExercise(Program&) {}
+namespace {
 
-int readExerciseKey(Program&) { return 0; }
+constexpr Attr kMessageAttr = 0x74;
+constexpr Attr kGapNumberAttr = 0x4F;
+constexpr Attr kEndAttr = 0x1F;
+constexpr Attr kEndKeyAttr = 0x4F;
+constexpr int kEsc = 27;
+constexpr int kScanF1 = 0x3B;
+constexpr int kScanF10 = 0x44;
+constexpr int kScanUp = 0x48;
+constexpr int kScanDown = 0x50;
+
+struct GapState {
+    AnswerOrder order{};
+    std::array<bool, 4> tried{};
+    bool done = false;
+
+    int triedCount() const { return int{tried[1]} + int{tried[2]} + int{tried[3]}; }
+};
+
+void drawAnswerWindows(Program& program, const AnswerOrder& order) {
+    Screen& screen = program.screen;
+    const PaneCorners& panes = program.panes;
+    const int gap = program.exercise.currentGap;
+    for (int i = 1; i <= 3; ++i) {
+        const int top = cornerRow(panes.questionPaneTL) + 2 * i - 2;
+        screen.setWindow(cornerCol(panes.questionPaneTL), top, cornerCol(panes.questionPaneBR),
+                         top + 1);
+        const Attr background = kAnswerAttrs[static_cast<std::size_t>(i)];
+        screen.currentAttr = background;
+        screen.clearWindow();
+        if (i == 1) {
+            writeMarkedRight(screen, 1, 1, "[" + numberText(gap) + "]", kGapNumberAttr);
+        }
+        writeMarkedRight(screen, 6, 1,
+                         answerWindowText(program, gap, order[static_cast<std::size_t>(i)], i),
+                         static_cast<Attr>(background + 4));
+    }
+}
+
+// Feedback wider than the message box's row is shown on further rows of the box.
+std::string fittedBody(const Program& program, std::string_view body) {
+    const int room = program.screen.width() - 14;
+    return stackRows(wrapMarked(body, room, kMaxMessageRows));
+}
+
+void showEndBoxes(Program& program) {
+    Screen& screen = program.screen;
+    const int w = screen.width();
+    // Columns 10-70 on an 80-column screen; a 40-column screen gets the columns of the
+    // other boxes, 5 to 35.
+    const int left = w >= 80 ? 10 : 5;
+    const int right = w >= 80 ? 70 : w - 5;
+    openBox(screen, cornerXY(left, 15), cornerXY(right, 17), kEndAttr, {}, kAlignRight, 0, {},
+            kAlignRight, 0);
+    writeCentered(screen, 1, texts::endLine1(), kEndAttr);
+    openBox(screen, cornerXY(left, 18), cornerXY(right, 20), kEndKeyAttr, {}, kAlignRight, 0, {},
+            kAlignRight, 0);
+    writeCentered(screen, 1, texts::endLine2(), kEndKeyAttr);
+    (void)screen.platform().readKey();
+}
+
+// One gap, from its answer windows to its end (answered, given up, or the exercise left).
+void runGap(Program& program) {
+    ExerciseState& ex = program.exercise;
+    const Passage& passage = program.passage;
+    Screen& screen = program.screen;
+    GapState gap;
+    gap.order = chooseAnswerOrder(program.random);
+    drawAnswerWindows(program, gap.order);
+
+    while (!gap.done && !ex.passageFinished && gap.triedCount() < 2) {
+        const int k = readExerciseKey(program);
+        if (k >= 1 && k <= 3) {
+            const auto window = static_cast<std::size_t>(k);
+            const int answer = gap.order[window];
+            if (answer == 1) {
+                showMessage(screen, {}, pickPraiseWord(program), kMessageAttr);
+                gap.tried[window] = true;
+                gap.done = true;
+            } else if (gap.tried[window]) {
+                showMessage(screen, {}, texts::alreadyChosen(), kMessageAttr);
+            } else {
+                const std::string title = pickWrongWord(program);
+                const auto& feedback =
+                    passage.feedbackTexts[static_cast<std::size_t>(ex.currentGap)]
+                                         [static_cast<std::size_t>(answer)];
+                showMessage(screen, title, fittedBody(program, textOf(feedback)), kMessageAttr);
+                gap.tried[window] = true;
+            }
+        } else if (k == kEsc) {
+            ex.passageFinished = askYesNo(screen, texts::leavePrompt(), yesKeys(), noKeys());
+        }
+    }
+    if (!gap.done && !ex.passageFinished) {
+        // Two different wrong answers: the gap is given up.
+        gap.tried = {false, true, true, true};
+        gap.done = true;
+    }
+    ++ex.currentGap;
+    if (gap.done) {
+        switch (gap.triedCount()) {
+            case 1:
+                ++ex.firstTryCount;
+                break;
+            case 2:
+                ++ex.secondTryCount;
+                break;
+            default:
+                ++ex.failedCount;
+                break;
+        }
+        drawPassagePane(program, kPaneAttr, kGapAttr);
+    }
+    if (ex.currentGap > passage.questionCount) {
+        ex.passageFinished = true;
+    }
+}
+
+}  // namespace
+
+AnswerOrder chooseAnswerOrder(Random& random) {
+    AnswerOrder order{};
+    order[1] = 1 + random.below(3);
+    do {
+        order[2] = 1 + random.below(3);
+    } while (order[2] == order[1]);
+    order[3] = 6 - order[1] - order[2];
+    return order;
+}
+
+std::string pickPraiseWord(Program& program) {
+    return std::string(program.random.below(2) == 0 ? texts::praise1() : texts::praise2());
+}
+
+std::string pickWrongWord(Program& program) {
+    return std::string(program.random.below(2) == 0 ? texts::wrong1() : texts::wrong2());
+}
+
+std::string answerWindowText(const Program& program, int gap, int answer, int window) {
+    const Passage& passage = program.passage;
+    std::string text;
+    if (gap >= 1 && gap <= kMaxGaps && answer >= 1 && answer <= 3) {
+        text = textOf(
+            passage.answerTexts[static_cast<std::size_t>(gap)][static_cast<std::size_t>(answer)]);
+    }
+    text += numberText(window);
+    // Written from right-counted column 6 of a window screenWidth - 2 wide.
+    const int room = program.screen.width() - 10;
+    return stackRows(wrapMarked(text, room, 2));
+}
+
+int readExerciseKey(Program& program) {
+    Platform& platform = program.platform;
+    const int code = platform.readKey();
+    if (code >= '1' && code <= '3') {
+        return code - '0';
+    }
+    if (code == kEsc) {
+        return kEsc;
+    }
+    if (code != 0) {
+        return 0;
+    }
+    switch (platform.readKey()) {
+        case kScanF1:
+            showHelp(program);
+            break;
+        case kScanUp:
+            scrollPassagePane(program, 1, true);
+            break;
+        case kScanDown:
+            scrollPassagePane(program, 1, false);
+            break;
+        case kScanF10:
+            program.dictionaryScreen = saveScreen(program.screen);
+            runDictionary(program);
+            restoreScreen(program.screen, program.dictionaryScreen);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void runExercise(Program& program) {
+    ExerciseState& ex = program.exercise;
+    drawExerciseScreen(program);
+    program.random.seed(program.platform.clockMs());
+    ex.currentGap = 1;
+    ex.currentLine = 1;
+    ex.paneRow = 1;
+    ex.firstTryCount = 0;
+    ex.secondTryCount = 0;
+    ex.failedCount = 0;
+    drawPassagePane(program, kPaneAttr, kGapAttr);
+    ex.passageFinished = false;
+
+    // A passage without gaps has nothing to ask; it goes straight to its end.
+    while (!ex.passageFinished && ex.currentGap <= program.passage.questionCount) {
+        runGap(program);
+    }
+    if (ex.currentGap > program.passage.questionCount) {
+        ex.passageFinished = true;
+        showEndBoxes(program);
+    } else {
+        ex.passageFinished = false;
+    }
+    showResults(program);
+}
 
 }  // namespace zorvin

@@ -6,4 +6,8 @@ struct Program;
 
 void showResults(Program& program);
 
+// The grade in percent: a first-try gap counts one point, a second-try gap half a point, over
+// all gaps of the passage, rounded down. 0 for a passage without gaps.
+int gradePercent(int firstTry, int secondTry, int questions);
+
 }  // namespace zorvin
