@@ -15,20 +15,14 @@ long rowOffset(const Screen& screen, int row) {
 RowsBlock saveRows(const Screen& screen, int firstRow, int count) {
     const long rowBytes = static_cast<long>(screen.width()) * 2;
     RowsBlock block(static_cast<std::size_t>(count > 0 ? count * rowBytes : 0));
-    const long start = rowOffset(screen, firstRow);
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        block[i] = screen.byteAt(start + static_cast<long>(i));
-    }
+    screen.readBytes(rowOffset(screen, firstRow), block.data(), block.size());
     return block;
 }
 
 void restoreRows(Screen& screen, const RowsBlock& block, int firstRow, int count) {
     const long rowBytes = static_cast<long>(screen.width()) * 2;
     const long n = std::min(static_cast<long>(block.size()), count > 0 ? count * rowBytes : 0L);
-    const long start = rowOffset(screen, firstRow);
-    for (long i = 0; i < n; ++i) {
-        screen.setByte(start + i, block[static_cast<std::size_t>(i)]);
-    }
+    screen.writeBytes(rowOffset(screen, firstRow), block.data(), static_cast<std::size_t>(n));
 }
 
 ScreenSave saveScreen(const Screen& screen) {
@@ -61,14 +55,14 @@ ScreenBlock saveBlock(const Screen& screen, CornerXY tl, CornerXY br) {
     if (w <= 0 || h <= 0) {
         return block;
     }
-    block.bytes.resize(static_cast<std::size_t>(w) * 2 * static_cast<std::size_t>(h));
+    const auto rowBytes = static_cast<std::size_t>(w) * 2;
+    block.bytes.resize(rowBytes * static_cast<std::size_t>(h));
     std::size_t k = 0;
     for (int i = 1; i <= h; ++i) {
         const long start =
             (static_cast<long>(cornerRow(tl) + i - 2) * screen.width() + cornerCol(tl) - 1) * 2;
-        for (long b = 0; b < static_cast<long>(w) * 2; ++b) {
-            block.bytes[k++] = screen.byteAt(start + b);
-        }
+        screen.readBytes(start, block.bytes.data() + k, rowBytes);
+        k += rowBytes;
     }
     return block;
 }
@@ -79,14 +73,14 @@ void restoreBlock(Screen& screen, const ScreenBlock& block) {
     if (w <= 0 || h <= 0 || block.bytes.size() != static_cast<std::size_t>(w) * 2 * h) {
         return;
     }
+    const auto rowBytes = static_cast<std::size_t>(w) * 2;
     std::size_t k = 0;
     for (int i = 1; i <= h; ++i) {
         const long start = (static_cast<long>(cornerRow(block.tl) + i - 2) * screen.width() +
                             cornerCol(block.tl) - 1) *
                            2;
-        for (long b = 0; b < static_cast<long>(w) * 2; ++b) {
-            screen.setByte(start + b, block.bytes[k++]);
-        }
+        screen.writeBytes(start, block.bytes.data() + k, rowBytes);
+        k += rowBytes;
     }
 }
 

@@ -23,6 +23,41 @@ void Screen::setByte(long offset, std::uint8_t value) {
 }
 
 namespace {
+// The part of the bytes [offset, offset + n) that lies inside a buffer of size bytes: where it
+// starts within the range, and how long it is.
+struct Span {
+    std::size_t skip = 0;
+    std::size_t length = 0;
+};
+Span inside(long offset, std::size_t n, long size) {
+    if (offset >= size || n == 0) {
+        return {};
+    }
+    const long from = std::max(offset, 0L);
+    const long to = std::min(offset + static_cast<long>(n), size);
+    if (from >= to) {
+        return {};
+    }
+    return {static_cast<std::size_t>(from - offset), static_cast<std::size_t>(to - from)};
+}
+}  // namespace
+
+void Screen::readBytes(long offset, std::uint8_t* out, std::size_t n) const {
+    std::fill(out, out + n, std::uint8_t{0});
+    const Span s = inside(offset, n, bufferSize());
+    if (s.length > 0) {
+        std::copy_n(cells_.begin() + (offset + static_cast<long>(s.skip)), s.length, out + s.skip);
+    }
+}
+
+void Screen::writeBytes(long offset, const std::uint8_t* in, std::size_t n) {
+    const Span s = inside(offset, n, bufferSize());
+    if (s.length > 0) {
+        std::copy_n(in + s.skip, s.length, cells_.begin() + (offset + static_cast<long>(s.skip)));
+    }
+}
+
+namespace {
 bool onScreen(int col, int row, int width) {
     return col >= 1 && col <= width && row >= 1 && row <= Screen::kRows;
 }

@@ -49,6 +49,9 @@ class Screen {
     std::uint8_t byteAt(long offset) const;
     void setByte(long offset, std::uint8_t value);
     static constexpr long bufferSize() { return static_cast<long>(kBufferBytes); }
+    // n bytes from offset on, in one go: bytes outside the buffer read as 0 and are not written.
+    void readBytes(long offset, std::uint8_t* out, std::size_t n) const;
+    void writeBytes(long offset, const std::uint8_t* in, std::size_t n);
 
     // Cells by 1-based screen column and row (for drawing code that writes straight into
     // cells, and for tests).

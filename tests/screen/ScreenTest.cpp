@@ -347,6 +347,43 @@ TEST_F(ScreenModel, OutOfRangeWritesAreDropped) {
     EXPECT_EQ(screen.attrAt(1, 26), 0);
 }
 
+TEST_F(ScreenModel, BulkCopiesKeepOnlyTheBytesInsideTheBuffer) {
+    const long size = Screen::bufferSize();
+    struct Case {
+        long offset;
+        std::size_t n;
+    };
+    const Case cases[] = {{0, 10},        {-4, 10},
+                          {size - 3, 10}, {-5, 5},
+                          {size, 4},      {-100, 200},
+                          {10, 0},        {-(1L << 40), 16},
+                          {1L << 40, 16}, {-2, static_cast<std::size_t>(size) + 4}};
+    for (const auto& c : cases) {
+        fillPattern();
+        for (long i = 0; i < size; ++i) {
+            screen.setByte(i, static_cast<std::uint8_t>(i * 13 + 1));
+        }
+        const auto before = buffer();
+        std::vector<std::uint8_t> out(c.n, 0xEE);
+        screen.readBytes(c.offset, out.data(), c.n);
+        std::vector<std::uint8_t> in(c.n);
+        for (std::size_t i = 0; i < c.n; ++i) {
+            const long at = c.offset + static_cast<long>(i);
+            EXPECT_EQ(out[i], screen.byteAt(at)) << c.offset << " + " << i;
+            in[i] = static_cast<std::uint8_t>(0xA0 + i % 16);
+        }
+        screen.writeBytes(c.offset, in.data(), c.n);
+        const auto after = buffer();
+        for (long at = 0; at < size; ++at) {
+            const bool written = at >= c.offset && at < c.offset + static_cast<long>(c.n);
+            ASSERT_EQ(after[static_cast<std::size_t>(at)],
+                      written ? in[static_cast<std::size_t>(at - c.offset)]
+                              : before[static_cast<std::size_t>(at)])
+                << c.offset << " byte " << at;
+        }
+    }
+}
+
 TEST_F(ScreenModel, FortyColumnWritesStayInsideTheNarrowScreen) {
     useMode(40);
     const auto before = buffer();
