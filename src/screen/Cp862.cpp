@@ -60,8 +60,17 @@ std::string utf8ToCp862(std::string_view utf8) {
             out.push_back('?');
             break;
         }
+        bool wellFormed = true;
         for (std::size_t k = 1; k <= extra; ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            const auto b = static_cast<unsigned char>(utf8[i + k]);
+            wellFormed = wellFormed && (b & 0xC0) == 0x80;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (!wellFormed) {
+            // A lead byte without its continuation bytes: one '?', then go on after the lead.
+            out.push_back('?');
+            ++i;
+            continue;
         }
         i += extra + 1;
         const int code = unicodeToCp862(cp);

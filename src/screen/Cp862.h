@@ -343,7 +343,7 @@ constexpr Converted convertUtf8(const FixedString<N>& s) {
         } else {
             throw "invalid UTF-8 in a code page 862 literal";
         }
-        if (i + extra >= N) {
+        if (i + extra >= n) {
             throw "truncated UTF-8 in a code page 862 literal";
         }
         for (std::size_t k = 1; k <= extra; ++k) {

@@ -25,6 +25,10 @@ void restoreRows(Screen& screen, const RowsBlock& block, int firstRow, int count
     screen.writeBytes(rowOffset(screen, firstRow), block.data(), static_cast<std::size_t>(n));
 }
 
+void freeRows(RowsBlock& block) {
+    RowsBlock().swap(block);
+}
+
 ScreenSave saveScreen(const Screen& screen) {
     ScreenSave save;
     save.cells = saveRows(screen, 1, Screen::kRows);
@@ -38,8 +42,7 @@ ScreenSave saveScreen(const Screen& screen) {
 
 void restoreScreen(Screen& screen, ScreenSave& save) {
     restoreRows(screen, save.cells, 1, Screen::kRows);
-    save.cells.clear();
-    save.cells.shrink_to_fit();
+    freeRows(save.cells);
     screen.windowTopLeft = save.savedTopLeft;
     screen.windowBottomRight = save.savedBottomRight;
     screen.gotoXY(save.cursorCol, save.cursorRow);
@@ -82,6 +85,10 @@ void restoreBlock(Screen& screen, const ScreenBlock& block) {
         screen.writeBytes(start, block.bytes.data() + k, rowBytes);
         k += rowBytes;
     }
+}
+
+void freeBlock(ScreenBlock& block) {
+    std::vector<std::uint8_t>().swap(block.bytes);
 }
 
 }  // namespace zorvin

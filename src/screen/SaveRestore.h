@@ -14,6 +14,8 @@ using RowsBlock = std::vector<std::uint8_t>;
 
 RowsBlock saveRows(const Screen& screen, int firstRow, int count);
 void restoreRows(Screen& screen, const RowsBlock& block, int firstRow, int count);
+// Gives the block's memory back; a released block restores nothing.
+void freeRows(RowsBlock& block);
 
 struct ScreenSave {
     RowsBlock cells;
@@ -38,5 +40,7 @@ struct ScreenBlock {
 
 ScreenBlock saveBlock(const Screen& screen, CornerXY tl, CornerXY br);
 void restoreBlock(Screen& screen, const ScreenBlock& block);
+// Gives the block's memory back; a released block restores nothing.
+void freeBlock(ScreenBlock& block);
 
 }  // namespace zorvin

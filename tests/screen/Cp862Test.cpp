@@ -79,6 +79,12 @@ TEST(Cp862Conversion, HebrewLettersAndFrameGlyphs) {
                           "b"),
               "a?b");
     EXPECT_EQ(utf8ToCp862("a\xd7"), "a?");
+    EXPECT_EQ(utf8ToCp862("\xd7"
+                          "a\xd7\x90"),
+              "?a\x80");  // a lead byte without its follower
+    EXPECT_EQ(utf8ToCp862("\xe2\x86"
+                          "b"),
+              "??b");
 }
 
 }  // namespace

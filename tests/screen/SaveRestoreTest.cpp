@@ -65,6 +65,20 @@ TEST_F(SaveRestore, RestoreRowsWritesNoMoreThanTheBlockHolds) {
     restoreRows(screen, RowsBlock{}, 1, 25);
 }
 
+TEST_F(SaveRestore, ReleasedBlocksRestoreNothing) {
+    RowsBlock rows = saveRows(screen, 1, 25);
+    ScreenBlock block = saveBlock(screen, cornerXY(5, 10), cornerXY(75, 13));
+    freeRows(rows);
+    freeBlock(block);
+    EXPECT_EQ(rows.capacity(), 0u);
+    EXPECT_EQ(block.size(), 0u);
+    screen.setTextMode(80);
+    const auto blank = buffer();
+    restoreRows(screen, rows, 1, 25);
+    restoreBlock(screen, block);
+    EXPECT_EQ(buffer(), blank);
+}
+
 TEST_F(SaveRestore, BlockSizesIncludeTheMargin) {
     struct Case {
         int width;
