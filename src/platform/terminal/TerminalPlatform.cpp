@@ -1,11 +1,440 @@
 #include "platform/terminal/TerminalPlatform.h"
 
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
 #include "platform/Errors.h"
+#include "platform/terminal/KeyDecoder.h"
+#include "platform/terminal/TerminalGuard.h"
+#include "platform/terminal/ToneGenerator.h"
+#include "screen/Cp862.h"
+#include "screen/Screen.h"
+
+#undef timeout
 
 namespace zorvin {
 
-std::unique_ptr<Platform> makeTerminalPlatform(const TerminalOptions&) {
-    throw FatalError("terminal display is not built yet; use --display=headless");
+namespace {
+
+constexpr int kNeedColumns = 80;
+constexpr int kNeedRows = Screen::kRows;
+// How long a key test that finds nothing waits before it answers: a polling loop then
+// sleeps in the kernel instead of spinning, and a key still shows at once.
+constexpr int kKeyTestWaitMs = 15;
+
+// Terminals that reorder right-to-left text themselves (VTE) are asked to show cells in the
+// order they are sent: BiDi support mode reset is the explicit mode. Others ignore it.
+constexpr const char* kBidiExplicit = "\x1b[8l";
+constexpr const char* kBidiImplicit = "\x1b[8h";
+
+std::uint64_t nowMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::string capability(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) {
+        return {};
+    }
+    return s;
+}
+
+// The PC colour numbers against the curses ones.
+constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
+
+void orderlyRestore() {
+    if (!isendwin()) {
+        endwin();
+    }
+    std::fputs(kBidiImplicit, stdout);
+    std::fflush(stdout);
+}
+
+class TerminalPlatform : public Platform {
+  public:
+    explicit TerminalPlatform(const TerminalOptions& options);
+    ~TerminalPlatform() override;
+    TerminalPlatform(const TerminalPlatform&) = delete;
+    TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+    void attach(const Screen& screen) override { screen_ = &screen; }
+    void setMode(int columns) override;
+    void hideCursor() override;
+    int readKey() override;
+    bool keyWaiting() override;
+    void delay(int ms) override;
+    void playTone(int hz, int ms) override;
+    void bell() override;
+    std::uint32_t clockMs() override;
+    void frameDrawn() override;
+
+  private:
+    void setUpColours();
+    void present();
+    void drawCell(int x, int y, std::uint8_t ch, Attr attr);
+    void showNotice();
+    void relayout();
+    void resume();
+    void handleEvents();
+    // Waits up to timeoutMs (-1: for ever) for input or a wake-up, and takes in what came.
+    void pump(int timeoutMs);
+    void sleepUntil(std::uint64_t deadline);
+    void forgetShadow() { std::fill(shadow_.begin(), shadow_.end(), kUnknownCell); }
+
+    static constexpr std::uint32_t kUnknownCell = 0xFFFFFFFFu;
+
+    TerminalOptions options_;
+    SCREEN* term_ = nullptr;
+    const Screen* screen_ = nullptr;
+    int width_ = 80;
+    bool cursorVisible_ = false;
+    bool cursorShown_ = true;
+    bool tooSmall_ = false;
+    bool sixteenColours_ = false;
+    bool colours_ = false;
+    std::array<wchar_t, 256> glyphs_{};
+    // What each cell showed when last presented.
+    std::vector<std::uint32_t> shadow_ =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(Screen::kRows * Screen::kMaxWidth));
+    KeyDecoder keys_;
+    ToneGenerator tone_;
+};
+
+TerminalPlatform::TerminalPlatform(const TerminalOptions& options)
+    : options_(options), tone_(options.mute) {
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        throw FatalError(
+            "the terminal display needs a terminal on standard input and output "
+            "(use --display=headless otherwise)");
+    }
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        // The glyphs are sent as UTF-8 whatever the locale says; today's terminals expect it.
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+        const auto cp = static_cast<wchar_t>(kCp862ToUnicode[i]);
+        // A glyph the terminal would draw wider or narrower than one cell would shift the row.
+        glyphs_[i] = ::wcwidth(cp) == 1 ? cp : L'?';
+    }
+    forgetShadow();
+
+    terminal_guard::saveOriginalMode();
+    term_ = newterm(nullptr, stdout, stdin);
+    if (term_ == nullptr) {
+        const char* name = std::getenv("TERM");
+        throw FatalError(std::string("cannot use the terminal type \"") +
+                         (name != nullptr ? name : "") + "\"");
+    }
+    set_term(term_);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    typeahead(-1);  // finish every update even while keys arrive
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+    cursorShown_ = false;
+    setUpColours();
+    putp(kBidiExplicit);
+
+    std::string restore =
+        capability("sgr0") + capability("cnorm") + capability("rmcup") + kBidiImplicit;
+    terminal_guard::arm(restore, orderlyRestore);
+    relayout();
+}
+
+TerminalPlatform::~TerminalPlatform() {
+    tone_.idle();
+    terminal_guard::restore();
+    if (term_ != nullptr) {
+        delscreen(term_);
+    }
+}
+
+void TerminalPlatform::setUpColours() {
+    if (!has_colors() || start_color() != OK) {
+        return;
+    }
+    sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 129;
+    if (!sixteenColours_ && COLOR_PAIRS < 65) {
+        return;
+    }
+    colours_ = true;
+    const int foregrounds = sixteenColours_ ? 16 : 8;
+    for (int fg = 0; fg < foregrounds; ++fg) {
+        for (int bg = 0; bg < 8; ++bg) {
+            const auto f =
+                static_cast<short>(kCursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8));
+            init_pair(static_cast<short>(1 + fg * 8 + bg), f,
+                      kCursesColour[static_cast<std::size_t>(bg)]);
+        }
+    }
+}
+
+void TerminalPlatform::drawCell(int x, int y, std::uint8_t ch, Attr attr) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    attr_t a = A_NORMAL;
+    if ((attr & 0x80) != 0) {
+        a |= A_BLINK;
+    }
+    short pair = 0;
+    if (colours_) {
+        pair = static_cast<short>(1 + (sixteenColours_ ? fg : (fg & 7)) * 8 + bg);
+        if (!sixteenColours_ && (fg & 8) != 0) {
+            a |= A_BOLD;
+        }
+    } else if (bg == 7 || (bg != 0 && fg == 0)) {
+        a |= A_REVERSE;
+    }
+    const wchar_t text[2] = {glyphs_[ch], L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, a, pair, nullptr);
+    mvwadd_wch(stdscr, y, x, &cell);
+}
+
+void TerminalPlatform::present() {
+    if (screen_ == nullptr || tooSmall_) {
+        return;
+    }
+    const int left = (COLS - width_) / 2;
+    const int top = (LINES - kNeedRows) / 2;
+    bool changed = false;
+    for (int row = 1; row <= kNeedRows; ++row) {
+        for (int col = 1; col <= width_; ++col) {
+            const std::uint8_t ch = screen_->charAt(col, row);
+            const Attr attr = screen_->attrAt(col, row);
+            const std::uint32_t cell = static_cast<std::uint32_t>(ch) | (attr << 8);
+            auto& seen = shadow_[static_cast<std::size_t>((row - 1) * Screen::kMaxWidth + col - 1)];
+            if (seen == cell) {
+                continue;
+            }
+            seen = cell;
+            drawCell(left + col - 1, top + row - 1, ch, attr);
+            changed = true;
+        }
+    }
+    if (cursorVisible_ != cursorShown_) {
+        curs_set(cursorVisible_ ? 1 : 0);
+        leaveok(stdscr, cursorVisible_ ? FALSE : TRUE);
+        cursorShown_ = cursorVisible_;
+        changed = true;
+    }
+    if (cursorVisible_) {
+        wmove(stdscr, top + screen_->cursorScreenRow() - 1, left + screen_->cursorScreenCol() - 1);
+        changed = true;
+    }
+    if (changed) {
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+}
+
+void TerminalPlatform::showNotice() {
+    werase(stdscr);
+    const std::string lines[] = {
+        "Please make this terminal larger:",
+        "Zorvin needs at least 80 x 25,",
+        "this one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+    };
+    const int top = std::max(0, (LINES - 3) / 2);
+    for (int i = 0; i < 3 && top + i < LINES; ++i) {
+        const int len = static_cast<int>(lines[i].size());
+        const int x = std::max(0, (COLS - len) / 2);
+        mvwaddnstr(stdscr, top + i, x, lines[i].c_str(), std::max(0, COLS - x));
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalPlatform::relayout() {
+    struct winsize ws {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        resizeterm(ws.ws_row, ws.ws_col);
+    }
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    forgetShadow();
+    tooSmall_ = COLS < kNeedColumns || LINES < kNeedRows;
+    if (tooSmall_) {
+        showNotice();
+    } else {
+        present();
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+}
+
+void TerminalPlatform::resume() {
+    // The stop handler gave the terminal back to the shell; take it again and repaint.
+    reset_prog_mode();
+    putp(capability("smcup").c_str());
+    putp(kBidiExplicit);
+    cursorShown_ = !cursorVisible_;  // force the cursor state out again
+    curs_set(cursorVisible_ ? 1 : 0);
+    cursorShown_ = cursorVisible_;
+    terminal_guard::rearm();
+    relayout();
+}
+
+void TerminalPlatform::handleEvents() {
+    const auto events = terminal_guard::takeEvents();
+    if (events.resumed) {
+        resume();
+    } else if (events.resized) {
+        relayout();
+    }
+}
+
+void TerminalPlatform::pump(int timeoutMs) {
+    std::array<pollfd, 2> fds{};
+    fds[0] = {STDIN_FILENO, POLLIN, 0};
+    fds[1] = {terminal_guard::wakeFd(), POLLIN, 0};
+    const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+    timespec ts{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+    const int n = ::ppoll(fds.data(), count, timeoutMs < 0 ? nullptr : &ts, nullptr);
+    if (n < 0 && errno != EINTR) {
+        throw FatalError(std::string("waiting for the keyboard failed: ") + std::strerror(errno));
+    }
+    handleEvents();
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        char buf[256];
+        const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
+            throw FatalError("the terminal has gone away");
+        }
+        if (got > 0) {
+            keys_.feed(std::string_view(buf, static_cast<std::size_t>(got)), nowMs());
+        }
+    }
+    keys_.expire(nowMs());
+    if (tooSmall_) {
+        keys_.clear();  // keys typed at the notice would act on a screen nobody can see
+    }
+}
+
+void TerminalPlatform::sleepUntil(std::uint64_t deadline) {
+    // Only wake-ups are watched here: typed keys wait in the terminal's buffer.
+    for (;;) {
+        const std::uint64_t now = nowMs();
+        if (now >= deadline) {
+            return;
+        }
+        const auto left = static_cast<long>(deadline - now);
+        pollfd fd{terminal_guard::wakeFd(), POLLIN, 0};
+        timespec ts{left / 1000, (left % 1000) * 1000000L};
+        const int n = ::ppoll(&fd, fd.fd >= 0 ? 1 : 0, &ts, nullptr);
+        if (n != 0) {
+            handleEvents();
+        }
+    }
+}
+
+void TerminalPlatform::setMode(int columns) {
+    width_ = columns == 40 ? 40 : 80;
+    cursorVisible_ = true;  // setting a text mode shows the cursor again
+    if (!tooSmall_) {
+        werase(stdscr);
+        forgetShadow();
+    }
+}
+
+void TerminalPlatform::hideCursor() {
+    cursorVisible_ = false;
+}
+
+int TerminalPlatform::readKey() {
+    present();
+    tone_.idle();
+    for (;;) {
+        if (!tooSmall_ && keys_.hasKey()) {
+            return keys_.nextKey();
+        }
+        pump(keys_.msUntilExpiry(nowMs()));
+        present();
+    }
+}
+
+bool TerminalPlatform::keyWaiting() {
+    present();
+    if (!tooSmall_ && keys_.hasKey()) {
+        return true;
+    }
+    tone_.idle();
+    const std::uint64_t until = nowMs() + kKeyTestWaitMs;
+    for (;;) {
+        const std::uint64_t now = nowMs();
+        const int expiry = keys_.msUntilExpiry(now);
+        const int left = now >= until ? 0 : static_cast<int>(until - now);
+        pump(expiry >= 0 ? std::min(expiry, left) : left);
+        present();
+        if (!tooSmall_ && keys_.hasKey()) {
+            return true;
+        }
+        if (nowMs() >= until && keys_.msUntilExpiry(nowMs()) != 0) {
+            return false;
+        }
+    }
+}
+
+void TerminalPlatform::delay(int ms) {
+    const std::uint64_t deadline = nowMs() + static_cast<std::uint64_t>(std::max(0, ms));
+    present();
+    sleepUntil(deadline);
+}
+
+void TerminalPlatform::playTone(int hz, int ms) {
+    const std::uint64_t deadline = nowMs() + static_cast<std::uint64_t>(std::max(0, ms));
+    present();
+    tone_.start(hz, ms);
+    sleepUntil(deadline);
+}
+
+void TerminalPlatform::bell() {
+    present();
+    beep();
+}
+
+std::uint32_t TerminalPlatform::clockMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+void TerminalPlatform::frameDrawn() {
+    const std::uint64_t deadline =
+        nowMs() + static_cast<std::uint64_t>(std::max(0, options_.animMs));
+    present();
+    if (options_.animMs > 0) {
+        sleepUntil(deadline);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> makeTerminalPlatform(const TerminalOptions& options) {
+    return std::make_unique<TerminalPlatform>(options);
 }
 
 }  // namespace zorvin

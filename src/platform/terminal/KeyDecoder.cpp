@@ -1,0 +1,269 @@
+#include "platform/terminal/KeyDecoder.h"
+
+#include <array>
+
+#include "screen/Cp862.h"
+
+namespace zorvin {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+// Longer "sequences" are noise; they are dropped rather than held for ever.
+constexpr std::size_t kMaxSequence = 32;
+
+struct FinalKey {
+    char final;
+    int scan;
+};
+
+// ESC [ ... final and ESC O final: cursor keys in normal and application mode, Home and End
+// in their xterm forms, F1-F4 as xterm and VT100 send them (modifier parameters ignored).
+constexpr std::array<FinalKey, 11> kFinalKeys = {{
+    {'A', 0x48},  // Up
+    {'B', 0x50},  // Down
+    {'C', 0x4D},  // Right
+    {'D', 0x4B},  // Left
+    {'H', 0x47},  // Home
+    {'F', 0x4F},  // End
+    {'P', 0x3B},  // F1
+    {'Q', 0x3C},  // F2
+    {'R', 0x3D},  // F3
+    {'S', 0x3E},  // F4
+    {'M', -13},   // keypad Enter (application keypad): plain Enter
+}};
+
+struct TildeKey {
+    int number;
+    int scan;
+};
+
+// ESC [ number ~ : the VT220 editing keys and function keys (rxvt's Home 7 and End 8 too).
+constexpr std::array<TildeKey, 20> kTildeKeys = {{
+    {1, 0x47},  {2, 0x52},  {3, 0x53},  {4, 0x4F},  {5, 0x49},  {6, 0x51},  {7, 0x47},
+    {8, 0x4F},  {11, 0x3B}, {12, 0x3C}, {13, 0x3D}, {14, 0x3E}, {15, 0x3F}, {17, 0x40},
+    {18, 0x41}, {19, 0x42}, {20, 0x43}, {21, 0x44}, {23, 0x85}, {24, 0x86},
+}};
+
+// ESC [ [ letter: the Linux console's F1-F5.
+constexpr std::array<FinalKey, 5> kLinuxConsoleKeys = {{
+    {'A', 0x3B},
+    {'B', 0x3C},
+    {'C', 0x3D},
+    {'D', 0x3E},
+    {'E', 0x3F},
+}};
+
+struct PlainKey {
+    unsigned char byte;
+    int code;  // >= 0: that code; < 0: extended key with scan code -code
+};
+
+// Single bytes that stand for another key. "?" and Tab are the stand-ins for F1 (help) and
+// F10 (dictionary) on terminals that keep those keys for themselves; the program gives "?"
+// and Tab no meaning of their own. Code 0 (Ctrl-Space) would start a false extended key.
+constexpr std::array<PlainKey, 5> kPlainKeys = {{
+    {'\n', 13}, {0x7F, 8}, {'?', -0x3B}, {'\t', -0x44}, {0, 256},  // dropped
+}};
+
+template <typename Table>
+int lookupFinal(const Table& table, char final) {
+    for (const auto& k : table) {
+        if (k.final == final) {
+            return k.scan;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
+    if (bytes.empty()) {
+        return;
+    }
+    if (pending_.empty()) {
+        pendingSince_ = nowMs;
+    }
+    pending_.append(bytes);
+    decode(false);
+    if (!pending_.empty()) {
+        // What is left is an unfinished sequence that began with these bytes.
+        pendingSince_ = nowMs;
+    }
+}
+
+int KeyDecoder::msUntilExpiry(std::uint64_t nowMs) const {
+    if (pending_.empty()) {
+        return -1;
+    }
+    const std::uint64_t due = pendingSince_ + kEscTimeoutMs;
+    return nowMs >= due ? 0 : static_cast<int>(due - nowMs);
+}
+
+void KeyDecoder::expire(std::uint64_t nowMs) {
+    if (msUntilExpiry(nowMs) == 0) {
+        decode(true);
+    }
+}
+
+int KeyDecoder::nextKey() {
+    if (codes_.empty()) {
+        return -1;
+    }
+    const int code = codes_.front();
+    codes_.pop_front();
+    return code;
+}
+
+void KeyDecoder::clear() {
+    pending_.clear();
+    codes_.clear();
+}
+
+void KeyDecoder::decode(bool final) {
+    while (!pending_.empty()) {
+        const auto b = static_cast<unsigned char>(pending_[0]);
+        if (b == static_cast<unsigned char>(kEsc)) {
+            if (!decodeEscape(final)) {
+                return;
+            }
+            continue;
+        }
+        if (b >= 0x80) {
+            if (!decodeUtf8(final)) {
+                return;
+            }
+            continue;
+        }
+        pending_.erase(0, 1);
+        int code = b;
+        for (const auto& k : kPlainKeys) {
+            if (k.byte == b) {
+                code = k.code;
+            }
+        }
+        if (code < 0) {
+            pushExtended(-code);
+        } else if (code < 256) {
+            push(code);
+        }
+    }
+}
+
+bool KeyDecoder::decodeEscape(bool final) {
+    // A lone Esc, or Esc followed by something that starts no sequence, is the Esc key.
+    auto plainEsc = [this] {
+        pending_.erase(0, 1);
+        push(27);
+        return true;
+    };
+    if (pending_.size() < 2) {
+        return final ? plainEsc() : false;
+    }
+    const char intro = pending_[1];
+    if (intro != '[' && intro != 'O') {
+        return plainEsc();
+    }
+    std::size_t i = 2;
+    const bool linuxConsole = intro == '[' && pending_.size() > 2 && pending_[2] == '[';
+    if (linuxConsole) {
+        i = 3;
+    }
+    // Parameter and intermediate bytes, then one final byte.
+    while (i < pending_.size()) {
+        const auto c = static_cast<unsigned char>(pending_[i]);
+        if (c >= 0x40 && c <= 0x7E) {
+            break;
+        }
+        if (c < 0x20 || c > 0x7E) {
+            // Not a sequence after all: the Esc key, then the bytes that followed as typed.
+            return plainEsc();
+        }
+        ++i;
+    }
+    if (i >= pending_.size()) {
+        if (pending_.size() > kMaxSequence) {
+            pending_.clear();
+            return true;
+        }
+        return final ? plainEsc() : false;
+    }
+    const char finalByte = pending_[i];
+    const std::string params = pending_.substr(linuxConsole ? 3 : 2, i - (linuxConsole ? 3 : 2));
+    pending_.erase(0, i + 1);
+
+    int scan = 0;
+    if (linuxConsole) {
+        scan = lookupFinal(kLinuxConsoleKeys, finalByte);
+    } else if (finalByte == '~' && intro == '[') {
+        int number = 0;
+        for (char c : params) {
+            if (c < '0' || c > '9') {
+                break;
+            }
+            number = number * 10 + (c - '0');
+            if (number > 1000) {
+                break;
+            }
+        }
+        for (const auto& k : kTildeKeys) {
+            if (k.number == number) {
+                scan = k.scan;
+            }
+        }
+    } else {
+        scan = lookupFinal(kFinalKeys, finalByte);
+    }
+    if (scan < 0) {
+        push(-scan);
+    } else if (scan > 0) {
+        pushExtended(scan);
+    }
+    // Any other complete sequence (a key the program has no use for, a terminal report) is
+    // swallowed whole, so none of its bytes arrive as keys.
+    return true;
+}
+
+bool KeyDecoder::decodeUtf8(bool final) {
+    const auto b0 = static_cast<unsigned char>(pending_[0]);
+    std::size_t length = 0;
+    char32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        length = 2;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4;
+        cp = b0 & 0x07;
+    } else {
+        pending_.erase(0, 1);  // a stray continuation byte or an invalid lead
+        return true;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (k >= pending_.size()) {
+            if (final) {
+                pending_.erase(0, k);
+                return true;
+            }
+            return false;
+        }
+        const auto c = static_cast<unsigned char>(pending_[k]);
+        if ((c & 0xC0) != 0x80) {
+            pending_.erase(0, k);  // cut short: drop what came so far
+            return true;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    pending_.erase(0, length);
+    const int code = unicodeToCp862(cp);
+    // Only characters above ASCII: a typed glyph must never become a control code.
+    if (code >= 128) {
+        push(code);
+    }
+    return true;
+}
+
+}  // namespace zorvin

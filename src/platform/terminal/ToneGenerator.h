@@ -1,0 +1,31 @@
+#pragma once
+// The speaker: a square wave through SDL2 audio. The device is opened for the first tone and
+// closed again when the program waits for a key, so an idle program has no audio thread
+// running. Without a usable device (or when muted) every call does nothing; the caller keeps
+// the time either way.
+
+#include <memory>
+
+namespace zorvin {
+
+class ToneGenerator {
+  public:
+    explicit ToneGenerator(bool mute);
+    ~ToneGenerator();
+    ToneGenerator(const ToneGenerator&) = delete;
+    ToneGenerator& operator=(const ToneGenerator&) = delete;
+
+    // Starts hz for ms milliseconds and returns at once; a tone still sounding is replaced.
+    void start(int hz, int ms);
+    // Lets a sounding tone finish (a few milliseconds at most) and closes the device.
+    void idle();
+    // Whether the last start() reached a device.
+    bool sounding() const;
+    int sampleRate() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zorvin
