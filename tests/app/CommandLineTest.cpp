@@ -1,0 +1,81 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zorvin {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, Defaults) {
+    const CommandLine cl = parseCommandLine({});
+    EXPECT_EQ(cl.display, Display::Terminal);
+    EXPECT_EQ(cl.directory, ".");
+    EXPECT_EQ(cl.keysPath, "-");
+    EXPECT_EQ(cl.screenPath, "");
+    EXPECT_EQ(cl.eventsPath, "");
+    EXPECT_FALSE(cl.check);
+    EXPECT_FALSE(cl.help);
+    EXPECT_FALSE(cl.version);
+    EXPECT_FALSE(cl.mute);
+    EXPECT_EQ(cl.animMs, 12);
+}
+
+TEST(CommandLine, OptionsAndTheDirectory) {
+    const CommandLine cl =
+        parseCommandLine({"--display=headless", "--keys=k.txt", "lessons", "--screen=s.txt",
+                          "--events=e.log", "ignored", "--anim-ms=0", "--mute"});
+    EXPECT_EQ(cl.display, Display::Headless);
+    EXPECT_EQ(cl.keysPath, "k.txt");
+    EXPECT_EQ(cl.screenPath, "s.txt");
+    EXPECT_EQ(cl.eventsPath, "e.log");
+    EXPECT_EQ(cl.directory, "lessons");
+    EXPECT_EQ(cl.animMs, 0);
+    EXPECT_TRUE(cl.mute);
+    EXPECT_EQ(parseCommandLine({"--display=window"}).display, Display::Window);
+    EXPECT_EQ(parseCommandLine({"--display=terminal"}).display, Display::Terminal);
+    EXPECT_EQ(parseCommandLine({"--keys=-"}).keysPath, "-");
+}
+
+TEST(CommandLine, DirectoryIsCutTo80AndDashesEndOptions) {
+    EXPECT_EQ(parseCommandLine({std::string(100, 'd')}).directory, std::string(80, 'd'));
+    EXPECT_EQ(parseCommandLine({"--", "--help"}).directory, "--help");
+    EXPECT_FALSE(parseCommandLine({"--", "--help"}).help);
+    EXPECT_EQ(parseCommandLine({"-"}).directory, "-");
+    EXPECT_EQ(parseCommandLine({"first", "second"}).directory, "first");
+}
+
+TEST(CommandLine, CheckTakesEveryFollowingPath) {
+    const CommandLine cl = parseCommandLine({"dir", "--check", "a.TXT", "--mute", "b", "--", "-c"});
+    EXPECT_TRUE(cl.check);
+    EXPECT_EQ(cl.directory, "dir");
+    EXPECT_EQ(cl.checkPaths, (Args{"a.TXT", "b", "-c"}));
+    EXPECT_TRUE(parseCommandLine({"--check"}).checkPaths.empty());
+}
+
+TEST(CommandLine, BadCommandLines) {
+    const std::vector<Args> bad = {
+        {"--frobnicate"}, {"-x"},         {"--display=tty"},      {"--display"},    {"--keys"},
+        {"--keys="},      {"--screen="},  {"--events"},           {"--anim-ms=-1"}, {"--anim-ms=x"},
+        {"--anim-ms="},   {"--help=yes"}, {"--DISPLAY=headless"},
+    };
+    for (const Args& args : bad) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_THROW(parseCommandLine(args), UsageError);
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOption) {
+    const std::string usage = usageText();
+    for (const char* option :
+         {"--display=terminal|headless|window", "--keys=FILE", "--screen=FILE", "--events=FILE",
+          "--check PATH...", "--help", "--version", "--anim-ms=N", "--mute", "[DIRECTORY]"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace zorvin
