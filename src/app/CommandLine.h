@@ -1,6 +1,7 @@
 #pragma once
 // The command line: zorvin [OPTIONS] [DIRECTORY].
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ struct CommandLine {
     std::string keysPath = "-";  // "-" is standard input
     std::string screenPath;      // empty: standard output
     std::string eventsPath;      // empty: no event log
-    int animMs = 12;
+    // Terminal pacing of box animations; the display's own default when not given.
+    std::optional<int> animMs;
     bool mute = false;
     bool check = false;
     std::vector<std::string> checkPaths;

@@ -7,7 +7,7 @@
 namespace zorvin {
 
 class Random {
-public:
+  public:
     void seed(std::uint32_t value) {
         state_ = 0x853C49E6748FEA9BULL ^ (static_cast<std::uint64_t>(value) << 1);
         next();
@@ -36,7 +36,7 @@ public:
         return static_cast<int>(r % range);
     }
 
-private:
+  private:
     static constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
     std::uint64_t state_ = 0x4D595DF4D0F33173ULL;
 };

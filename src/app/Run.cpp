@@ -108,7 +108,9 @@ int runHeadless(const CommandLine& cl) {
 int runTerminal([[maybe_unused]] const CommandLine& cl) {
 #ifdef ZORVIN_HAVE_TERMINAL
     TerminalOptions options;
-    options.animMs = cl.animMs;
+    if (cl.animMs) {
+        options.animMs = *cl.animMs;
+    }
     options.mute = cl.mute;
     std::string report;
     // Notes wait while the display owns the terminal, so that they neither spoil the screen

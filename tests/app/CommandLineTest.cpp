@@ -21,7 +21,7 @@ TEST(CommandLine, Defaults) {
     EXPECT_FALSE(cl.help);
     EXPECT_FALSE(cl.version);
     EXPECT_FALSE(cl.mute);
-    EXPECT_EQ(cl.animMs, 12);
+    EXPECT_FALSE(cl.animMs.has_value());
 }
 
 TEST(CommandLine, OptionsAndTheDirectory) {
@@ -34,6 +34,7 @@ TEST(CommandLine, OptionsAndTheDirectory) {
     EXPECT_EQ(cl.eventsPath, "e.log");
     EXPECT_EQ(cl.directory, "lessons");
     EXPECT_EQ(cl.animMs, 0);
+    EXPECT_EQ(parseCommandLine({"--anim-ms=250"}).animMs, 250);
     EXPECT_TRUE(cl.mute);
     EXPECT_EQ(parseCommandLine({"--display=window"}).display, Display::Window);
     EXPECT_EQ(parseCommandLine({"--display=terminal"}).display, Display::Terminal);
