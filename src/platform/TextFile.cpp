@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -88,6 +89,13 @@ void TextFile::openOrFail(const std::string& path) {
     open_ = true;
 }
 
+void TextFile::openFromMemory(std::string_view text, const std::string& name) {
+    close();
+    text_.assign(text.substr(0, std::min(text.size(), text.find(kEndOfText))));
+    path_ = name;
+    open_ = true;
+}
+
 void TextFile::close() {
     open_ = false;
     text_.clear();
@@ -124,6 +132,11 @@ std::string TextFile::readLine(std::size_t maxLength) {
 bool isReadableFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace zorvin

@@ -9,12 +9,15 @@
 namespace zorvin {
 
 class TextFile {
-public:
+  public:
     // Opens path for reading; false when it cannot be opened or read (missing, a directory,
     // no permission).
     bool open(const std::string& path);
     // As open, but a failure is fatal: throws FatalError naming the file and the reason.
     void openOrFail(const std::string& path);
+    // Opens a text held in memory as if it were a file named name (for the fuzzers and for
+    // checking texts that never touch the disk). Code 26 ends the text here too.
+    void openFromMemory(std::string_view text, const std::string& name);
     void close();
     bool isOpen() const { return open_; }
     const std::string& path() const { return path_; }
@@ -32,7 +35,7 @@ public:
     // 1-based number of the line that the next readLine gives.
     int nextLineNumber() const { return lineNumber_; }
 
-private:
+  private:
     std::string path_;
     std::string text_;
     std::size_t pos_ = 0;
@@ -42,5 +45,7 @@ private:
 
 // Whether path names something that can be opened as a regular file.
 bool isReadableFile(const std::string& path);
+// Whether path names a directory (a link to one included).
+bool isDirectory(const std::string& path);
 
 }  // namespace zorvin
