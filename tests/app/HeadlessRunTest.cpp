@@ -19,7 +19,10 @@ namespace {
 
 class HeadlessRun : public ::testing::Test {
   protected:
-    void SetUp() override { box_.write(box_.cwd() / "kelvra.2", "An opening text\r\n"); }
+    void SetUp() override {
+        box_.write(box_.cwd() / "kelvra.2", "An opening text\r\n");
+        box_.write(box_.cwd() / "kelvra.hlp", "A help text\r\n");
+    }
 
     // A headless run over the passage directory "lessons" of the cwd.
     RunResult run(const std::string& keys, std::vector<std::string> extra = {}) {
@@ -72,10 +75,12 @@ TEST_F(HeadlessRun, AnEmptyCatalogueEndsOrderlyAfterTheOpeningSequence) {
         EXPECT_LT(keyA, mode40);
         EXPECT_LT(mode40, keyB);
         EXPECT_LT(keyB, mode80);
+        EXPECT_LT(mode80, find(ev, "key 99"));  // the help screen waits for a key
         const std::vector<int> keys = keysRead(ev);
-        ASSERT_GE(keys.size(), 2u);
+        ASSERT_GE(keys.size(), 3u);
         EXPECT_EQ(keys[0], 97);
         EXPECT_EQ(keys[1], 98);
+        EXPECT_EQ(keys[2], 99);
     }
 }
 
@@ -114,7 +119,7 @@ TEST_F(HeadlessRun, GroupsAndTheKeyTestRule) {
 }
 
 TEST_F(HeadlessRun, KeysRunningOutEndTheRunWithCode4) {
-    for (const std::string keys : {"", "snap\n", "a"}) {
+    for (const std::string keys : {"", "snap\n", "a", "a b"}) {
         SCOPED_TRACE(keys);
         const RunResult r = run(keys);
         EXPECT_EQ(r.exitCode, 4);
