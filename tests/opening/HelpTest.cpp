@@ -100,7 +100,7 @@ std::vector<int> pictureOf(const std::string& text) {
 }
 
 TEST_F(HelpTest, SevenFramesAroundCentredLines) {
-    helpFile("   abc   \r\n" + std::string(64, 'x') + "\r\n\r\nfourth\r\n");
+    helpFile("     abc \r\n" + std::string(64, 'x') + "\r\n\r\nfourth\r\n");
     platform.type({' '});
     showHelp(program);
     ASSERT_EQ(platform.shown.size(), 1U);
