@@ -36,7 +36,7 @@ constexpr int kNeedColumns = 80;
 constexpr int kNeedRows = Screen::kRows;
 // How long a key test that finds nothing waits before it answers: a polling loop then
 // sleeps in the kernel instead of spinning, and a key still shows at once.
-constexpr int kKeyTestWaitMs = 15;
+constexpr int kKeyTestWaitMs = 20;
 
 // Terminals that reorder right-to-left text themselves (VTE) are asked to show cells in the
 // order they are sent: BiDi support mode reset is the explicit mode. Others ignore it.
@@ -62,12 +62,30 @@ constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_
                                                 COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
 
+// Straight to the terminal, in order with what curses has already flushed (putp would go
+// through the C library's buffer and arrive late).
+void sendRaw(const std::string& bytes) {
+    std::fflush(stdout);
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, data, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
 void orderlyRestore() {
     if (!isendwin()) {
         endwin();
     }
-    std::fputs(kBidiImplicit, stdout);
-    std::fflush(stdout);
+    sendRaw(kBidiImplicit);
 }
 
 class TerminalPlatform : public Platform {
@@ -156,7 +174,7 @@ TerminalPlatform::TerminalPlatform(const TerminalOptions& options)
     curs_set(0);
     cursorShown_ = false;
     setUpColours();
-    putp(kBidiExplicit);
+    sendRaw(kBidiExplicit);
 
     std::string restore =
         capability("sgr0") + capability("cnorm") + capability("rmcup") + kBidiImplicit;
@@ -223,8 +241,9 @@ void TerminalPlatform::present() {
     bool changed = false;
     for (int row = 1; row <= kNeedRows; ++row) {
         for (int col = 1; col <= width_; ++col) {
-            const std::uint8_t ch = screen_->charAt(col, row);
-            const Attr attr = screen_->attrAt(col, row);
+            const long offset = (static_cast<long>(row - 1) * width_ + (col - 1)) * 2;
+            const std::uint8_t ch = screen_->byteAt(offset);
+            const Attr attr = screen_->byteAt(offset + 1);
             const std::uint32_t cell = static_cast<std::uint32_t>(ch) | (attr << 8);
             auto& seen = shadow_[static_cast<std::size_t>((row - 1) * Screen::kMaxWidth + col - 1)];
             if (seen == cell) {
@@ -289,8 +308,7 @@ void TerminalPlatform::relayout() {
 void TerminalPlatform::resume() {
     // The stop handler gave the terminal back to the shell; take it again and repaint.
     reset_prog_mode();
-    putp(capability("smcup").c_str());
-    putp(kBidiExplicit);
+    sendRaw(capability("smcup") + kBidiExplicit);
     cursorShown_ = !cursorVisible_;  // force the cursor state out again
     curs_set(cursorVisible_ ? 1 : 0);
     cursorShown_ = cursorVisible_;

@@ -1,0 +1,347 @@
+// The terminal backend driven through a pseudo-terminal: keys in, timing, what reaches the
+// terminal, and the terminal put back on every way out.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "PtyChild.h"
+#include "platform/Errors.h"
+#include "platform/terminal/TerminalPlatform.h"
+#include "screen/Cp862.h"
+#include "screen/Screen.h"
+
+namespace zorvin {
+namespace {
+
+using test::PtyChild;
+
+long msSince(std::chrono::steady_clock::time_point t0) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+            .count());
+}
+
+double cpuMs() {
+    rusage ru{};
+    ::getrusage(RUSAGE_SELF, &ru);
+    return (static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0) +
+           static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
+}
+
+// Draws a first screen and shows it, as the program does before its first wait.
+void drawSomething(Platform& p, Screen& s) {
+    s.setTextMode(80);
+    s.hideCursor();
+    const std::string_view hello = "שלום"_cp;
+    for (std::size_t i = 0; i < hello.size(); ++i) {
+        s.setCell(static_cast<int>(i) + 1, 1, static_cast<std::uint8_t>(hello[i]), 0x1F);
+    }
+    p.delay(1);
+}
+
+TEST(TerminalKeys, TerminalBytesArriveAsTheProgramsCodes) {
+    PtyChild c(80, 25, [](PtyChild& self) {
+        auto p = makeTerminalPlatform({0, true});
+        Screen s(*p);
+        drawSomething(*p, s);
+        self.report("ready");
+        std::string codes;
+        for (int i = 0; i < 10; ++i) {
+            codes += std::to_string(p->readKey()) + " ";
+        }
+        self.report(codes);
+        self.report("esc");
+        const auto t0 = std::chrono::steady_clock::now();
+        const int k = p->readKey();
+        self.report(std::to_string(k) + " " + std::to_string(msSince(t0)));
+        return 0;
+    });
+    ASSERT_EQ(c.nextReport(), "ready");
+    c.send("\x1b[A\x1bOB\xd7\x9b\xd7\x9c\r\x1b[21~7");
+    EXPECT_EQ(c.nextReport(), "0 72 0 80 139 140 13 0 68 55 ");
+    ASSERT_EQ(c.nextReport(), "esc");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    c.send("\x1b");
+    std::istringstream in(c.nextReport());
+    int key = 0;
+    long ms = 0;
+    in >> key >> ms;
+    EXPECT_EQ(key, 27);
+    // 30 ms before it was typed, 50 ms to tell it from a sequence, and some slack for a busy CI.
+    EXPECT_GE(ms, 75);
+    EXPECT_LE(ms, 200);
+    EXPECT_TRUE(WIFEXITED(c.wait()));
+}
+
+TEST(TerminalTiming, WaitsSleepInTheKernelAndKeepTheirTime) {
+    PtyChild c(80, 25, [](PtyChild& self) {
+        auto p = makeTerminalPlatform({12, true});
+        Screen s(*p);
+        drawSomething(*p, s);
+        auto t0 = std::chrono::steady_clock::now();
+        p->delay(100);
+        self.report("delay " + std::to_string(msSince(t0)));
+        t0 = std::chrono::steady_clock::now();
+        p->playTone(440, 200);
+        self.report("tone " + std::to_string(msSince(t0)));
+        t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 10; ++i) {
+            p->frameDrawn();
+        }
+        self.report("frames " + std::to_string(msSince(t0)));
+        t0 = std::chrono::steady_clock::now();
+        const bool waiting = p->keyWaiting();
+        self.report("test " + std::to_string(waiting) + " " + std::to_string(msSince(t0)));
+        // A polling loop like the one at start-up.
+        double cpu0 = cpuMs();
+        t0 = std::chrono::steady_clock::now();
+        while (msSince(t0) < 1000) {
+            p->keyWaiting();
+        }
+        self.report("pollcpu " + std::to_string(static_cast<int>(cpuMs() - cpu0)));
+        self.report("idle");
+        cpu0 = cpuMs();
+        const int k = p->readKey();
+        self.report("idlecpu " + std::to_string(static_cast<int>(cpuMs() - cpu0)) + " " +
+                    std::to_string(k));
+        return 0;
+    });
+    auto value = [&](const std::string& name) {
+        std::istringstream in(c.nextReport());
+        std::string got;
+        long v = -1;
+        in >> got;
+        if (name == "test") {
+            long w = 0;
+            in >> w;
+            EXPECT_EQ(w, 0) << "no key was typed";
+        }
+        in >> v;
+        EXPECT_EQ(got, name);
+        return v;
+    };
+    const long d = value("delay");
+    EXPECT_GE(d, 100);
+    EXPECT_LE(d, 130);
+    const long t = value("tone");
+    EXPECT_GE(t, 200);
+    EXPECT_LE(t, 230) << "the silent tone takes exactly its time";
+    const long f = value("frames");
+    EXPECT_GE(f, 120);
+    EXPECT_LE(f, 200);
+    const long kt = value("test");
+    EXPECT_LE(kt, 60) << "a key test answers promptly";
+    // A spinning loop would use the whole second; the sanitizer build pays for every cell
+    // compare, so the bound is loose.
+    EXPECT_LE(value("pollcpu"), 100) << "a polling loop must not spin";
+    ASSERT_EQ(c.nextReport(), "idle");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    c.send("z");
+    std::istringstream in(c.nextReport());
+    std::string name;
+    int cpu = -1;
+    int key = 0;
+    in >> name >> cpu >> key;
+    EXPECT_EQ(name, "idlecpu");
+    EXPECT_LE(cpu, 8) << "1.5 s at a key wait";
+    EXPECT_EQ(key, 'z');
+    EXPECT_TRUE(WIFEXITED(c.wait()));
+}
+
+TEST(TerminalOutput, ControlCodesInCellsReachTheTerminalAsGlyphsOnly) {
+    PtyChild c(80, 25, [](PtyChild& self) {
+        auto p = makeTerminalPlatform({0, true});
+        Screen s(*p);
+        s.setTextMode(80);
+        s.hideCursor();
+        p->delay(1);
+        self.report("cleared");
+        p->readKey();
+        // Esc, BEL, CSI's bytes, the rest of C0, 127 and the old C1 range of other code pages.
+        const std::uint8_t codes[] = {0x1B, 0x07, 0x9B, 0x9D, 0x90, 0x08, 0x0A, 0x0D, 0x00,
+                                      0x7F, 0x0E, 0x0F, 0x18, 0x1A, 0x84, 0x9C, 0x05, 0x1F};
+        int col = 1;
+        for (std::uint8_t ch : codes) {
+            s.setCell(col++, 3, ch, 0x4E);
+        }
+        p->delay(1);
+        self.report("drawn");
+        return 0;
+    });
+    ASSERT_EQ(c.nextReport(), "cleared");
+    c.drain(50);
+    const std::size_t mark = c.output().size();
+    c.send("x");
+    ASSERT_EQ(c.nextReport(), "drawn");
+    EXPECT_TRUE(WIFEXITED(c.wait()));
+    const std::string drawn = c.output().substr(mark);
+    for (const char* glyph :
+         {"\u2190", "\u2022", "\u00A2", "\u00A5", "\u05E0", "\u25D8", "\u25D9", "\u266A", "\u2302",
+          "\u2191", "\u2192", "\u05D4", "\u00A3", "\u2663", "\u25BC"}) {
+        EXPECT_NE(drawn.find(glyph), std::string::npos) << "glyph " << glyph;
+    }
+    // Between the drawing and the end, nothing but escape sequences of the library's own and
+    // printable text: no bell, no backspace, no shift-out, no C1 control in UTF-8.
+    for (char ch : drawn) {
+        const auto b = static_cast<unsigned char>(ch);
+        EXPECT_TRUE(b >= 0x20 || b == 0x1B || b == '\r' || b == '\n') << "byte " << int(b);
+    }
+    EXPECT_EQ(drawn.find("\xc2\x9b"), std::string::npos);
+    EXPECT_EQ(drawn.find("\xc2\x9d"), std::string::npos);
+}
+
+enum class Ending { kSigterm, kSigint, kSighup, kExit, kUncaught, kFatalError };
+
+struct EndingCase {
+    const char* name;
+    Ending how;
+};
+
+class TerminalRestored : public ::testing::TestWithParam<EndingCase> {};
+
+// After the end the tty is back in line mode with echo, the alternate screen has been left and
+// the cursor shown again.
+void expectRestored(const PtyChild& c) {
+    const termios t = c.mode();
+    EXPECT_NE(t.c_lflag & ECHO, 0u);
+    EXPECT_NE(t.c_lflag & ICANON, 0u);
+    const std::string& out = c.output();
+    const auto entered = out.rfind("\x1b[?1049h");
+    ASSERT_NE(entered, std::string::npos);
+    EXPECT_NE(out.find("\x1b[?1049l", entered), std::string::npos) << "alternate screen left";
+    const auto hidden = out.rfind("\x1b[?25l");
+    const auto shown = out.rfind("\x1b[?25h");
+    ASSERT_NE(shown, std::string::npos);
+    EXPECT_TRUE(hidden == std::string::npos || shown > hidden) << "cursor shown again";
+}
+
+TEST_P(TerminalRestored, OnEveryWayOut) {
+    const Ending how = GetParam().how;
+    PtyChild c(80, 25, [how](PtyChild& self) {
+        try {
+            auto p = makeTerminalPlatform({0, true});
+            Screen s(*p);
+            drawSomething(*p, s);
+            self.report("ready");
+            switch (how) {
+                case Ending::kExit:
+                    std::exit(1);
+                case Ending::kUncaught:
+                    std::thread([] { throw std::runtime_error("out of nowhere"); }).join();
+                    break;
+                case Ending::kFatalError:
+                    throw FatalError("kelvra.2: no such file");
+                default:
+                    p->readKey();
+            }
+        } catch (const FatalError&) {
+            return 1;
+        }
+        return 0;
+    });
+    ASSERT_EQ(c.nextReport(), "ready");
+    c.drain(20);
+    const int sig = how == Ending::kSigterm  ? SIGTERM
+                    : how == Ending::kSigint ? SIGINT
+                    : how == Ending::kSighup ? SIGHUP
+                                             : 0;
+    if (sig != 0) {
+        ::kill(c.pid(), sig);
+    }
+    const int st = c.wait();
+    ASSERT_NE(st, -1) << "the child did not end";
+    if (sig != 0) {
+        ASSERT_TRUE(WIFSIGNALED(st));
+        EXPECT_EQ(WTERMSIG(st), sig) << "the process dies of the signal it got";
+    }
+    expectRestored(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestored,
+                         ::testing::Values(EndingCase{"sigterm", Ending::kSigterm},
+                                           EndingCase{"sigint", Ending::kSigint},
+                                           EndingCase{"sighup", Ending::kSighup},
+                                           EndingCase{"exit", Ending::kExit},
+                                           EndingCase{"uncaught", Ending::kUncaught},
+                                           EndingCase{"fatal", Ending::kFatalError}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TerminalOutput, SmallTerminalShowsANoticeAndResumesWhenResized) {
+    PtyChild c(60, 20, [](PtyChild& self) {
+        auto p = makeTerminalPlatform({0, true});
+        Screen s(*p);
+        drawSomething(*p, s);
+        self.report("ready");
+        const int k = p->readKey();
+        self.report("key " + std::to_string(k));
+        return 0;
+    });
+    ASSERT_EQ(c.nextReport(), "ready");
+    c.drain(50);
+    EXPECT_NE(c.output().find("at least 80 x 25"), std::string::npos);
+    EXPECT_EQ(c.output().find("\u05E9"), std::string::npos) << "no cells while too small";
+    c.send("x");  // typed at the notice: dropped
+    c.drain(50);
+    const std::size_t mark = c.output().size();
+    c.resize(100, 30);
+    c.drain(100);
+    EXPECT_NE(c.output().find("\u05E9", mark), std::string::npos) << "screen back after resize";
+    c.send("y");
+    EXPECT_EQ(c.nextReport(), "key 121");
+    EXPECT_TRUE(WIFEXITED(c.wait()));
+}
+
+// Ctrl-Z needs a job-controlling parent: the child plays a small shell that runs the program in
+// its own foreground process group, watches it stop, and continues it.
+TEST(TerminalSuspend, CtrlZGivesTheTerminalBackAndResumeRedraws) {
+    PtyChild c(80, 25, [](PtyChild& self) {
+        ::signal(SIGTTOU, SIG_IGN);
+        const pid_t job = ::fork();
+        if (job == 0) {
+            ::setpgid(0, 0);
+            ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+            ::signal(SIGTTOU, SIG_DFL);
+            auto p = makeTerminalPlatform({0, true});
+            Screen s(*p);
+            drawSomething(*p, s);
+            self.report("ready");
+            const int k = p->readKey();
+            self.report("key " + std::to_string(k));
+            ::_exit(0);
+        }
+        ::setpgid(job, job);
+        int st = 0;
+        ::waitpid(job, &st, WUNTRACED);
+        ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+        termios t{};
+        ::tcgetattr(STDIN_FILENO, &t);
+        self.report(std::string(WIFSTOPPED(st) ? "stopped" : "not stopped") +
+                    ((t.c_lflag & ECHO) != 0 && (t.c_lflag & ICANON) != 0 ? " restored" : " raw"));
+        ::tcsetpgrp(STDIN_FILENO, job);
+        ::kill(-job, SIGCONT);
+        ::waitpid(job, &st, 0);
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 50;
+    });
+    ASSERT_EQ(c.nextReport(), "ready");
+    c.drain(20);
+    c.send("\x1a");
+    EXPECT_EQ(c.nextReport(), "stopped restored");
+    const std::size_t mark = c.output().size();
+    c.drain(150);
+    EXPECT_NE(c.output().find("\x1b[?1049h", mark), std::string::npos) << "screen taken again";
+    EXPECT_NE(c.output().find("\u05E9", mark), std::string::npos) << "cells drawn again";
+    c.send("q");
+    EXPECT_EQ(c.nextReport(), "key 113");
+    const int st = c.wait();
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+}
+
+}  // namespace
+}  // namespace zorvin
