@@ -1,0 +1,309 @@
+#include "passage/PassageWarnings.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+
+#include "platform/Directory.h"
+#include "platform/TextFile.h"
+#include "screen/Cp862.h"
+#include "screen/TextHelpers.h"
+
+namespace zorvin {
+
+namespace {
+
+// The label that follows the title on the exercise screen's title row.
+constexpr std::string_view kTitleLabel = " :עטקה םש"_cp;
+constexpr std::size_t kDictionaryLineLength = 255;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string num(int n) {
+    return std::to_string(n);
+}
+
+std::vector<std::string_view> rows(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const auto hash = text.find('#');
+        parts.push_back(text.substr(0, hash));
+        if (hash == std::string_view::npos) {
+            return parts;
+        }
+        text.remove_prefix(hash + 1);
+    }
+}
+
+// The widest row of text, the last stored row counted with extra cells.
+int widestRow(std::string_view text, int extraOnLast) {
+    const std::vector<std::string_view> parts = rows(text);
+    int widest = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const int width = writerWidth(parts[i]) + (i + 1 == parts.size() ? extraOnLast : 0);
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
+}
+
+class Collector {
+  public:
+    Collector(const Passage& p, const PassageSources& s) : p_(p), s_(s), w_(p.screenWidth) {}
+
+    void title() {
+        std::string title(p_.line(0));
+        trimSpaces(title, true, true);
+        const int needed = static_cast<int>(title.size() + kTitleLabel.size());
+        if (needed > w_ - 2) {
+            add(1, "the title is too wide for the title row: with the label after it, it takes " +
+                       num(needed) + " columns, and a " + num(w_) + "-column screen has room for " +
+                       num(w_ - 2));
+        }
+    }
+
+    void textLines() {
+        // The end line is never drawn.
+        for (int n = 1; n < p_.lineCount; ++n) {
+            const int width = paneWidth(p_.line(n));
+            if (width > w_ - 5) {
+                add(n + 1, "the text line fills " + num(width) +
+                               " cells (from its first non-blank character to column 76, markers "
+                               "left out), and the passage pane of a " +
+                               num(w_) + "-column passage holds " + num(w_ - 5));
+            }
+        }
+    }
+
+    void answersAndFeedback() {
+        for (int q = 1; q <= p_.questionCount; ++q) {
+            const auto qi = static_cast<std::size_t>(q);
+            for (std::size_t a = 1; a <= 3; ++a) {
+                const std::string what = "answer " + num(static_cast<int>(a)) + " of gap " + num(q);
+                const std::string_view answer = textOf(p_.answerTexts[qi][a]);
+                const int line = s_.answerLines[qi][a];
+                // The window number is drawn right after the answer's full stop.
+                const int width = widestRow(answer, 1);
+                if (width > w_ - 10) {
+                    add(line, what + " takes " + num(width) +
+                                  " cells with its window number, and an answer window of a " +
+                                  num(w_) + "-column passage holds " + num(w_ - 10));
+                }
+                const std::size_t lines = rows(answer).size();
+                if (lines > 2) {
+                    add(line, what + " has " + num(static_cast<int>(lines)) +
+                                  " lines, and an answer window shows two");
+                }
+                if (p_.feedbackTexts[qi][a]) {
+                    const int fw = widestRow(*p_.feedbackTexts[qi][a], 0);
+                    if (fw > w_ - 14) {
+                        add(s_.feedbackLines[qi][a],
+                            "a line of the feedback text of " + what + " takes " + num(fw) +
+                                " cells, and the message box of a " + num(w_) +
+                                "-column passage holds " + num(w_ - 14));
+                    }
+                }
+            }
+        }
+    }
+
+    void closingText() {
+        const int width = widestRow(p_.closingText(), 0);
+        if (width > w_ - 15) {
+            add(s_.closingLine, "a line of the closing text takes " + num(width) +
+                                    " cells, and the results board of a " + num(w_) +
+                                    "-column passage holds " + num(w_ - 15));
+        }
+    }
+
+    // Tags in reading order: by line, and within a line from its end to its start.
+    void gapTags() {
+        std::vector<bool> tagged(static_cast<std::size_t>(p_.questionCount) + 1, false);
+        int previous = 0;
+        for (int n = 1; n <= p_.lineCount; ++n) {
+            const std::string_view line = p_.line(n);
+            for (std::size_t i = line.size(); i-- > 0;) {
+                if (line[i] != ']') {
+                    continue;
+                }
+                std::size_t start = i;
+                while (start > 0 && isDigit(line[start - 1])) {
+                    --start;
+                }
+                if (start == i || start == 0 || line[start - 1] != '[' || i - start > 3) {
+                    continue;
+                }
+                const int gap = std::stoi(std::string(line.substr(start, i - start)));
+                if (gap >= 1 && gap <= p_.questionCount) {
+                    tagged[static_cast<std::size_t>(gap)] = true;
+                } else {
+                    add(n + 1, "the text holds the gap tag [" + num(gap) +
+                                   "], but the question section has no block for gap " + num(gap));
+                }
+                if (gap <= previous) {
+                    add(n + 1, "the gap tag [" + num(gap) + "] comes after [" + num(previous) +
+                                   "] in reading order; gaps are numbered in the order they are "
+                                   "read");
+                }
+                previous = std::max(previous, gap);
+            }
+        }
+        for (int q = 1; q <= p_.questionCount; ++q) {
+            if (!tagged[static_cast<std::size_t>(q)]) {
+                add(s_.answerLines[static_cast<std::size_t>(q)][1],
+                    "gap " + num(q) + " has a question block, but its tag [" + num(q) +
+                        "] is not in the text");
+            }
+        }
+    }
+
+    void dictionary(const std::string& path) {
+        if (p_.markerCount == 0) {
+            return;
+        }
+        // The first text line of each entry number.
+        std::map<std::string, int> numbers;
+        for (int k = 1; k <= p_.markerCount; ++k) {
+            const DictMarker& m = p_.dictMarkers[static_cast<std::size_t>(k)];
+            const std::string_view line = p_.line(m.line);
+            auto start = static_cast<std::size_t>(m.column - 1);
+            const std::size_t end = start;
+            while (start > 0 && isDigit(line[start - 1])) {
+                --start;
+            }
+            if (start == end) {
+                add(m.line + 1,
+                    "a dictionary word has no entry number: digits must stand right "
+                    "before its \"}\"");
+                continue;
+            }
+            numbers.emplace(std::string(line.substr(start, end - start)), m.line + 1);
+        }
+        if (numbers.empty()) {
+            return;
+        }
+        const std::string dictionary = findDictionaryFile(path);
+        TextFile file;
+        if (dictionary.empty() || !file.open(dictionary)) {
+            add(numbers.begin()->second,
+                "the passage marks " + num(static_cast<int>(numbers.size())) +
+                    " dictionary words, but there is no dictionary file \"" +
+                    path.substr(0, static_cast<std::size_t>(lastPos(".", path))) + "MIL\"");
+            return;
+        }
+        std::vector<std::string> lines;
+        while (!file.eof()) {
+            lines.push_back(file.readLine(kDictionaryLineLength));
+        }
+        for (const auto& [number, line] : numbers) {
+            const std::string tag = "{" + number + "}";
+            const bool found = std::any_of(lines.begin(), lines.end(),
+                                           [&](const std::string& l) { return contains(l, tag); });
+            if (!found) {
+                add(line, "dictionary word number " + number + " has no line in \"" + dictionary +
+                              "\" (a line holding \"" + tag + "\")");
+            }
+        }
+    }
+
+    std::vector<PassageNote> take() {
+        std::stable_sort(
+            notes_.begin(), notes_.end(),
+            [](const PassageNote& a, const PassageNote& b) { return a.line < b.line; });
+        return std::move(notes_);
+    }
+
+  private:
+    void add(int line, std::string message) { notes_.push_back({line, std::move(message)}); }
+
+    const Passage& p_;
+    const PassageSources& s_;
+    const int w_;
+    std::vector<PassageNote> notes_;
+};
+
+}  // namespace
+
+int writerWidth(std::string_view text) {
+    int width = 0;
+    for (std::size_t i = text.size(); i-- > 0;) {
+        const char c = text[i];
+        if (c == '}') {
+            // The writer passes over the character left of "}" whatever it is, then its digits.
+            if (i > 0) {
+                --i;
+            }
+            while (i > 0 && isDigit(text[i - 1])) {
+                --i;
+            }
+        } else if (c != '~' && c != '|' && c != '{' && c != '#') {
+            ++width;
+        }
+    }
+    return width;
+}
+
+int paneWidth(std::string_view line) {
+    int width = 0;
+    for (std::size_t i = line.size(); i-- > 0;) {
+        const char c = line[i];
+        if (c == '}' || c == ']') {
+            while (i > 0 && isDigit(line[i - 1])) {
+                --i;
+            }
+            // The "[" of a tag or closer goes with it.
+            if (c == ']' && i > 0) {
+                --i;
+            }
+        } else if (c != '{') {
+            ++width;
+        }
+    }
+    return width;
+}
+
+std::string findDictionaryFile(const std::string& passagePath) {
+    const std::string exact =
+        passagePath.substr(0, static_cast<std::size_t>(lastPos(".", passagePath))) + "MIL";
+    if (isReadableFile(exact)) {
+        return exact;
+    }
+    const auto slash = exact.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : exact.substr(0, slash + 1);
+    const std::string prefix = slash == std::string::npos ? "" : directory;
+    const std::string name = slash == std::string::npos ? exact : exact.substr(slash + 1);
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - 3);
+    std::vector<std::string> candidates;
+    for (const std::string& found : listRegularFiles(directory)) {
+        if (found.size() == name.size() && std::string_view(found).substr(0, stem.size()) == stem &&
+            sameIgnoringCase(std::string_view(found).substr(stem.size()), "MIL")) {
+            candidates.push_back(found);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    return candidates.empty() ? std::string() : prefix + candidates.front();
+}
+
+std::vector<PassageNote> passageWarnings(const Passage& passage, const PassageSources& sources,
+                                         const std::string& path) {
+    Collector c(passage, sources);
+    c.title();
+    c.textLines();
+    c.answersAndFeedback();
+    c.closingText();
+    c.gapTags();
+    c.dictionary(path);
+    return c.take();
+}
+
+}  // namespace zorvin

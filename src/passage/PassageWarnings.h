@@ -1,0 +1,31 @@
+#pragma once
+// What a passage that loads will not show as its teacher meant: texts wider than the windows
+// they are drawn in, gap tags without questions or questions without tags, dictionary words
+// that the dictionary file does not explain.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "passage/PassageParser.h"
+
+namespace zorvin {
+
+// Remarks on a passage read from the file at path (its dictionary file is looked for beside
+// it), in file line order.
+std::vector<PassageNote> passageWarnings(const Passage& passage, const PassageSources& sources,
+                                         const std::string& path);
+
+// Cells that the line writer fills with text: markers ("~", "|", "{", and "}" with its digits)
+// take none. "#" is not counted: callers split at it first.
+int writerWidth(std::string_view text);
+
+// Cells that the passage pane fills with a stored text line: gap tags, gap closers and the
+// braces and number of a dictionary word take none.
+int paneWidth(std::string_view line);
+
+// The dictionary file of the passage at path: the path up to its last "." and "MIL", or the
+// same name with the extension in any case; empty when there is none.
+std::string findDictionaryFile(const std::string& passagePath);
+
+}  // namespace zorvin
