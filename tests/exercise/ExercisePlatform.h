@@ -32,6 +32,15 @@ class ExercisePlatform : public FakePlatform {
                 rows.push_back(rowText(*screen_, r));
             }
             shots.push_back(std::move(rows));
+            std::vector<std::string> attrs;
+            for (int r = 1; r <= Screen::kRows; ++r) {
+                std::string a;
+                for (int c = 1; c <= screen_->width(); ++c) {
+                    a.push_back(static_cast<char>(screen_->attrAt(c, r)));
+                }
+                attrs.push_back(std::move(a));
+            }
+            attrShots.push_back(std::move(attrs));
         }
         return FakePlatform::readKey();
     }
@@ -49,6 +58,8 @@ class ExercisePlatform : public FakePlatform {
 
     // The screen's rows as they stood when key read number i (from 0) was made.
     std::vector<std::vector<std::string>> shots;
+    // The attributes of the same rows, one byte per cell.
+    std::vector<std::vector<std::string>> attrShots;
 };
 
 // Whether any key read saw text on screen row `row`.
