@@ -49,10 +49,10 @@ inline std::vector<std::string> block(int q) {
 class ScratchDir : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Short, because the catalogue keeps paths of at most 80 characters.
+        static int count = 0;
         dir_ = std::filesystem::temp_directory_path() /
-               ("zorvin-loader-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
+               ("zl" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

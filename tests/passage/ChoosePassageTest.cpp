@@ -1,0 +1,150 @@
+// Choosing a passage from the menu and loading it into the program's model.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "passage/Catalogue.h"
+#include "passage/Loader.h"
+#include "passage/PassageFixture.h"
+#include "platform/Errors.h"
+#include "screen/Cp862.h"
+#include "support/FakePlatform.h"
+#include "support/ScreenText.h"
+
+namespace zorvin::test {
+namespace {
+
+constexpr std::string_view kRefusedBody = ".הרומל הנפ .הז עטקב שמתשהל ןתינ אל"_cp;
+
+bool samePassage(const Passage& a, const Passage& b) {
+    if (a.passageLines != b.passageLines || a.lineCount != b.lineCount ||
+        a.markerCount != b.markerCount || a.questionCount != b.questionCount ||
+        a.answerTexts != b.answerTexts || a.feedbackTexts != b.feedbackTexts ||
+        a.screenWidth != b.screenWidth) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.dictMarkers.size(); ++k) {
+        if (a.dictMarkers[k].column != b.dictMarkers[k].column ||
+            a.dictMarkers[k].line != b.dictMarkers[k].line) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> goodPassage(const std::string& word) {
+    return {std::string(45, 'T'), "  " + word + " [1] {W3}", "^^^", "A.1 [1]", "B.2", "C.3", "^^^",
+            "BYE " + word};
+}
+
+class ChoosePassage : public ScratchDir {
+  protected:
+    void catalogue(const std::vector<std::pair<std::string, std::string>>& files) {
+        for (const auto& [name, text] : files) {
+            write(name, text);
+        }
+        buildCatalogue(program, dir());
+    }
+    void down() { platform.type({0, scan::kDown}); }
+
+    FakePlatform platform;
+    Program program{platform};
+};
+
+TEST_F(ChoosePassage, EmptyCatalogueEndsTheProgram) {
+    buildCatalogue(program, dir());
+    try {
+        choosePassage(program);
+        FAIL() << "returned";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_EQ(platform.modes, std::vector<int>{80});
+}
+
+TEST_F(ChoosePassage, EnterLoadsTheChosenFileInto80ColumnsFirst) {
+    catalogue({{"A.TXT", passageText(goodPassage("ALPHA"))},
+               {"B.TXT", passageText(goodPassage("BETA"))}});
+    program.screen.setTextMode(40);
+    down();
+    platform.type({kEnter});
+    choosePassage(program);
+    EXPECT_EQ(program.selectedPassage, 2);
+    EXPECT_EQ(program.passage.closingText(), "BYE BETA");
+    EXPECT_EQ(program.passage.markerCount, 1);
+    EXPECT_EQ(program.passage.screenWidth, 80);
+    EXPECT_EQ(platform.modes.back(), 80);
+    EXPECT_EQ(program.screen.width(), 80);
+    EXPECT_FALSE(program.dataFile.isOpen());
+}
+
+TEST_F(ChoosePassage, EscConfirmedEndsTheProgram) {
+    catalogue({{"A.TXT", passageText(goodPassage("ALPHA"))}});
+    platform.type({kEsc, 'f'});
+    try {
+        choosePassage(program);
+        FAIL() << "returned";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+}
+
+TEST_F(ChoosePassage, ARefusedFileIsToldInHebrewAndTheMenuComesBack) {
+    catalogue({{"A.TXT", passageText(withText({"A.1 [1]", "MORE"}))},
+               {"B.TXT", passageText(goodPassage("BETA"))}});
+    platform.type({kEnter});
+    // The key script ends while the message waits for its key.
+    EXPECT_THROW(choosePassage(program), ScriptEnded);
+    EXPECT_NE(rowText(program.screen, 17).find(kRefusedBody), std::string::npos)
+        << rowUtf8(program.screen, 17);
+
+    platform.type({kEnter, 'x'});
+    down();
+    platform.type({kEnter});
+    choosePassage(program);
+    EXPECT_EQ(program.selectedPassage, 2);
+    EXPECT_EQ(program.passage.closingText(), "BYE BETA");
+}
+
+TEST_F(ChoosePassage, ARefusedFileLeavesThePassageModelAsItWas) {
+    // The refused file is longer than the loaded one in every table, and goes wrong late.
+    std::vector<std::string> bad = {std::string(50, 'X')};
+    for (int i = 0; i < 30; ++i) {
+        bad.push_back("  LINE {X" + std::to_string(i) + "} [1]");
+    }
+    bad.push_back("^^^");
+    for (int q = 1; q <= 5; ++q) {
+        for (const std::string& l : block(q)) {
+            bad.push_back(l);
+        }
+        bad.push_back("FEEDBACK!");
+    }
+    bad.push_back("RIGHT6.1 [6]");
+    bad.push_back("NO LABEL");
+    catalogue({{"A.TXT", passageText(goodPassage("ALPHA"))}, {"B.TXT", passageText(bad)}});
+
+    platform.type({kEnter});
+    choosePassage(program);
+    const Passage before = program.passage;
+
+    down();
+    platform.type({kEnter, 'x', kEsc, 'f'});
+    EXPECT_THROW(choosePassage(program), ProgramExit);
+    EXPECT_TRUE(samePassage(program.passage, before));
+    EXPECT_FALSE(program.dataFile.isOpen());
+}
+
+TEST_F(ChoosePassage, AFileThatCannotBeReadIsFatal) {
+    catalogue({{"A.TXT", passageText(goodPassage("ALPHA"))}});
+    std::filesystem::remove(dir() + "/A.TXT");
+    std::filesystem::create_directory(dir() + "/A.TXT");
+    platform.type({kEnter});
+    EXPECT_THROW(choosePassage(program), FatalError);
+}
+
+}  // namespace
+}  // namespace zorvin::test
