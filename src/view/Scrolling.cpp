@@ -45,6 +45,9 @@ bool stepDown(Program& program) {
     if (contains(here, kSectionEnd) || contains(here, tag)) {
         return false;
     }
+    if (ex.currentLine >= passage.lineCount) {
+        return false;  // a text section without its end line: nothing lies below
+    }
     const std::string_view next = passage.line(ex.currentLine + 1);
     if (contains(next, kSectionEnd)) {
         return false;

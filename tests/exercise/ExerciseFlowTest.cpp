@@ -6,6 +6,7 @@
 #include "exercise/PassageFixture.h"
 #include "exercise/QuestionLoop.h"
 #include "exercise/Results.h"
+#include "screen/TextHelpers.h"
 
 namespace zorvin::test {
 namespace {
@@ -52,6 +53,66 @@ int praiseBoxes(const ExercisePlatform& p) {
     }
     return n;
 }
+
+// The figures of the board's count rows, top to bottom, whatever the layout: the text left of
+// each row's colon.
+std::vector<std::string> boardFigures(const Screen& screen) {
+    std::vector<std::string> figures;
+    for (int row = 7; row <= 19; ++row) {
+        const std::string text = rowText(screen, row, 2, screen.width() - 1);
+        const auto colon = text.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        std::string figure = text.substr(0, colon);
+        trimSpaces(figure, false, true);
+        figure.erase(0, figure.find_last_of("\xBA ") + 1);  // the board's frame and blanks
+        figures.push_back(figure);
+    }
+    return figures;
+}
+
+class BothWidths : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BothWidths, TriesAreCountedAndShownOnTheBoard) {
+    ExerciseRun r(passageWithGaps(4, GetParam()));
+    r.keys({kRight, kAnyKey, kWrong2, kAnyKey, kRight, kAnyKey, kWrong2, kAnyKey, kWrong2, kAnyKey,
+            kRight, kAnyKey, kWrong3, kAnyKey, kWrong2, kAnyKey, kAnyKey, kAnyKey, 'k'});
+    r.run();
+    EXPECT_EQ(r.program.screen.width(), GetParam() ? 80 : 40);
+    EXPECT_EQ(praiseBoxes(r.platform), 3);
+    EXPECT_EQ(shotsWith(r.platform, 17, s(texts::alreadyChosen())), 1);
+    EXPECT_EQ(boardFigures(r.program.screen),
+              (std::vector<std::string>{"4", "1", "2", "1", "50%"}));
+    EXPECT_TRUE(r.platform.keys.empty());
+}
+
+TEST_P(BothWidths, EscOnAMiddleGapAndOnTheLastGap) {
+    {
+        ExerciseRun r(passageWithGaps(3, GetParam()));
+        r.keys({kRight, kAnyKey, 27, 'k', 27, 'f', kAnyKey});
+        r.run();
+        EXPECT_FALSE(r.ex().passageFinished);
+        EXPECT_FALSE(anyShotHas(r.platform, 16, s(texts::endLine1())));
+        EXPECT_EQ(boardFigures(r.program.screen),
+                  (std::vector<std::string>{"3", "1", "0", "0", "33%"}));
+    }
+    {
+        ExerciseRun r(passageWithGaps(2, GetParam()));
+        r.keys({kRight, kAnyKey, 27, 'f', kAnyKey, kAnyKey, 'k'});
+        r.run();
+        EXPECT_TRUE(r.ex().passageFinished);
+        EXPECT_TRUE(anyShotHas(r.platform, 16, s(texts::endLine1())));
+        EXPECT_EQ(boardFigures(r.program.screen),
+                  (std::vector<std::string>{"2", "1", "0", "0", "50%"}));
+        EXPECT_TRUE(r.platform.keys.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, BothWidths, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "Wide" : "Narrow");
+                         });
 
 TEST(Exercise, FirstSecondRepeatedAndFailedGapsAreCounted) {
     ExerciseRun r(passageWithGaps(4));
