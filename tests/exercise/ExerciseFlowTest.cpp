@@ -315,6 +315,23 @@ TEST(Exercise, NarrowPassageRunsWithEveryTextInsideTheScreen) {
     EXPECT_NE(board.find("long enough to wrap"), std::string::npos) << cp862ToUtf8(board);
 }
 
+TEST(Exercise, HelpScrollingAndOtherKeysLeaveTheGapAsItWas) {
+    ExerciseRun r(passageWithGaps(1));
+    r.keys({kWrong2, kAnyKey,                 // one wrong try
+            0,       0x3B,    kAnyKey,        // F1 and the key that closes the help screen
+            0,       0x48,    0,       0x50,  // Up, Down
+            'x',     13,      0,       0x47,  // ignored keys
+            27,      'k',                     // leave? no
+            kWrong2, kAnyKey,                 // the same wrong answer again: no try counted
+            kRight,  kAnyKey, kAnyKey, kAnyKey, 'k'});
+    r.run();
+    EXPECT_EQ(shotsWith(r.platform, 17, s(texts::alreadyChosen())), 1);
+    EXPECT_EQ(r.ex().secondTryCount, 1);
+    EXPECT_EQ(r.ex().failedCount, 0);
+    EXPECT_EQ(r.platform.bells, 0);
+    EXPECT_TRUE(r.platform.keys.empty());
+}
+
 TEST(Exercise, PassageWithoutGapsGoesStraightToTheBoard) {
     PassageBuilder b;
     b.line("no gaps here");
