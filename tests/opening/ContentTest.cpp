@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -108,6 +109,8 @@ TEST(Content, EverySamplePassageLoads) {
     EXPECT_GE(passages, 3);
     std::ostringstream report;
     EXPECT_EQ(runCheck({dir}, report), 0) << report.str();
+    // Not even a remark: every text of the samples fits where it is shown.
+    EXPECT_FALSE(std::regex_search(report.str(), std::regex(":[0-9]+: "))) << report.str();
 }
 
 }  // namespace
