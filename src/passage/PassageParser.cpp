@@ -136,6 +136,14 @@ class Parser {
         out_.warnings.push_back({line, std::move(message)});
     }
 
+    // A tag line that does not end with "]" does not stop the text before it.
+    void noteSwallowedTag(std::string_view line, const std::string& tag, const std::string& what) {
+        if (contains(line, tag)) {
+            warn(reader_.lastLine(), "this line holds the tag " + tag + " but is read as part of " +
+                                         what + "; a tag line must end with \"]\"");
+        }
+    }
+
     void readTitle() {
         const std::string title = reader_.next();
         passage_.screenWidth = title.size() > static_cast<std::size_t>(kWideTitle) ? 80 : 40;
@@ -255,11 +263,7 @@ class Parser {
                                                ": no line after it stops it (the next "
                                                "answer, a feedback text, a tag line or \"^^^\")");
             }
-            if (contains(line, nextTag)) {
-                warn(reader_.lastLine(), "this line holds the tag " + nextTag +
-                                             " but is read as part of " + what +
-                                             "; a tag line must end with \"]\"");
-            }
+            noteSwallowedTag(line, nextTag, what);
             answer.prepend(line, "  #");
         }
         if (answer.isCut()) {
@@ -275,6 +279,7 @@ class Parser {
         }
         const int feedbackLine = reader_.lastLine();
         out_.sources.feedbackLines[qi][ai] = feedbackLine;
+        noteSwallowedTag(line, nextTag, "the feedback text of " + what);
         line.pop_back();
         JoinedText feedback(std::move(line));
         for (line = reader_.nextFilled(); !stopsFeedback(line, a); line = reader_.nextFilled()) {
@@ -283,6 +288,7 @@ class Parser {
                                                ": no line after it stops it (the next answer, "
                                                "a tag line or \"^^^\")");
             }
+            noteSwallowedTag(line, nextTag, "the feedback text of " + what);
             feedback.prepend(line, "#");
         }
         if (feedback.isCut()) {

@@ -134,13 +134,27 @@ TEST(PassageRefusal, AFileEndingOnATagLineLoadsTheBlocksBeforeItWithAWarning) {
 }
 
 TEST(PassageRefusal, ATagLineThatDoesNotEndWithItsBracketIsReportedWhereItIsSwallowed) {
-    const ParsedPassage parsed =
-        parseText(passageText(withText({"A.1 [1]", "B.2", "C.3", "[2] D.1", "E.2", "F.3", "^^^"})));
-    ASSERT_TRUE(parsed.passage);
-    EXPECT_EQ(parsed.passage->questionCount, 1);
-    ASSERT_FALSE(parsed.warnings.empty());
-    EXPECT_EQ(parsed.warnings[0].line, 7);
-    EXPECT_NE(parsed.warnings[0].message.find("tag [2]"), std::string::npos);
+    struct Case {
+        std::vector<std::string> questions;
+        int line;
+        const char* swallowedBy;
+    };
+    const Case cases[] = {
+        {{"A.1 [1]", "B.2", "C.3", "[2] D.1", "E.2", "F.3", "^^^"}, 7, "part of answer 3 of gap 1"},
+        {{"A.1 [1]", "B.2", "C.3", "WHY!", "[2] D.1", "E.2", "F.3", "^^^"},
+         8,
+         "part of the feedback text of answer 3 of gap 1"},
+    };
+    for (const Case& c : cases) {
+        const ParsedPassage parsed = parseText(passageText(withText(c.questions)));
+        ASSERT_TRUE(parsed.passage);
+        EXPECT_EQ(parsed.passage->questionCount, 1);
+        ASSERT_EQ(parsed.warnings.size(), 1u) << c.swallowedBy;
+        EXPECT_EQ(parsed.warnings[0].line, c.line);
+        EXPECT_NE(parsed.warnings[0].message.find("tag [2]"), std::string::npos);
+        EXPECT_NE(parsed.warnings[0].message.find(c.swallowedBy), std::string::npos)
+            << parsed.warnings[0].message;
+    }
 }
 
 }  // namespace
