@@ -93,6 +93,16 @@ void writeWideBoard(Screen& screen, const std::array<BoardLine, 5>& lines,
         writeMarkedRight(screen, 2, static_cast<int>(i) + 2,
                          numberText(lines[i].figure) + std::string(lines[i].label), kCountAttr);
     }
+    // A closing text of one file line too wide for its row goes on to the row below; one of
+    // several lines is written as it stands, its parts placed by the line writer.
+    const int room = screen.windowWidth() - 4;
+    if (closing.find('#') == std::string_view::npos && drawnLength(closing) > room) {
+        const std::vector<std::string> rows = wrapPart(closing, room, 2);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            writeMarkedRight(screen, 2, 8 + static_cast<int>(i), rows[i], kClosingAttr);
+        }
+        return;
+    }
     writeMarkedRight(screen, 2, 8, closing, kClosingAttr);
 }
 

@@ -332,6 +332,22 @@ TEST(Exercise, HelpScrollingAndOtherKeysLeaveTheGapAsItWas) {
     EXPECT_TRUE(r.platform.keys.empty());
 }
 
+TEST(Exercise, WideBoardClosingTextTooLongForItsRowGoesOnBelow) {
+    const std::string closing =
+        "first words of a closing text that is longer than the sixty-five cells";
+    ASSERT_GT(closing.size(), 65U);
+    ExerciseRun r(passageWithGaps(1).closing(closing));
+    r.keys({kRight, kAnyKey, kAnyKey, kAnyKey, 'k'});
+    r.run();
+    // Read from the right: the row on the board's row 8 holds the text's stored end.
+    const std::string row8 = rowText(r.program.screen, 14, 6, 70);
+    const std::string row9 = rowText(r.program.screen, 15, 6, 70);
+    EXPECT_NE(row8.find("than the sixty-five cells"), std::string::npos);
+    EXPECT_EQ(row8.back(), 's');
+    EXPECT_EQ(row9.substr(row9.size() - 6), " first");
+    EXPECT_EQ(row8.find("first"), std::string::npos);
+}
+
 TEST(Exercise, PassageWithoutGapsGoesStraightToTheBoard) {
     PassageBuilder b;
     b.line("no gaps here");
