@@ -93,6 +93,7 @@ TEST_P(BothWidths, EscOnAMiddleGapAndOnTheLastGap) {
         r.keys({kRight, kAnyKey, 27, 'k', 27, 'f', kAnyKey});
         r.run();
         EXPECT_FALSE(r.ex().passageFinished);
+        EXPECT_EQ(shotsWith(r.platform, 11, s(texts::leavePrompt())), 2);
         EXPECT_FALSE(anyShotHas(r.platform, 16, s(texts::endLine1())));
         EXPECT_EQ(boardFigures(r.program.screen),
                   (std::vector<std::string>{"3", "1", "0", "0", "33%"}));
