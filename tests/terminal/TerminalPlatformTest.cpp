@@ -345,3 +345,51 @@ TEST(TerminalSuspend, CtrlZGivesTheTerminalBackAndResumeRedraws) {
 
 }  // namespace
 }  // namespace zorvin
+
+namespace zorvin {
+namespace {
+
+struct ToneTimeCase {
+    const char* name;
+    bool mute;
+    const char* driver;  // SDL_AUDIODRIVER
+};
+
+class ToneTime : public ::testing::TestWithParam<ToneTimeCase> {};
+
+// Muted, without a device, or sounding: a tone takes exactly its time.
+TEST_P(ToneTime, ToneTakesItsTimeWithOrWithoutADevice) {
+    const ToneTimeCase tc = GetParam();
+    PtyChild c(80, 25, [tc](PtyChild& self) {
+        ::setenv("SDL_AUDIODRIVER", tc.driver, 1);
+        ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        auto p = makeTerminalPlatform({0, tc.mute});
+        Screen s(*p);
+        drawSomething(*p, s);
+        std::string times;
+        for (int ms : {200, 50, 400}) {
+            const auto t0 = std::chrono::steady_clock::now();
+            p->playTone(660, ms);
+            times += std::to_string(msSince(t0) - ms) + " ";
+        }
+        self.report(times);
+        return 0;
+    });
+    std::istringstream in(c.nextReport(8000));
+    for (int i = 0; i < 3; ++i) {
+        long over = -1;
+        in >> over;
+        EXPECT_GE(over, 0) << tc.name;
+        EXPECT_LE(over, 25) << tc.name;
+    }
+    EXPECT_TRUE(WIFEXITED(c.wait()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ToneTime,
+                         ::testing::Values(ToneTimeCase{"muted", true, "disk"},
+                                           ToneTimeCase{"no_device", false, "no-such-driver"},
+                                           ToneTimeCase{"disk_device", false, "disk"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace zorvin

@@ -43,10 +43,19 @@ constexpr int kKeyTestWaitMs = 20;
 constexpr const char* kBidiExplicit = "\x1b[8l";
 constexpr const char* kBidiImplicit = "\x1b[8h";
 
-std::uint64_t nowMs() {
+std::uint64_t nowUs() {
     using namespace std::chrono;
     return static_cast<std::uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::uint64_t nowMs() {
+    return nowUs() / 1000;
+}
+
+// The deadline ms milliseconds from now, in microseconds.
+std::uint64_t deadlineIn(int ms) {
+    return nowUs() + static_cast<std::uint64_t>(std::max(0, ms)) * 1000;
 }
 
 std::string capability(const char* name) {
@@ -116,7 +125,7 @@ class TerminalPlatform : public Platform {
     void handleEvents();
     // Waits up to timeoutMs (-1: for ever) for input or a wake-up, and takes in what came.
     void pump(int timeoutMs);
-    void sleepUntil(std::uint64_t deadline);
+    void sleepUntil(std::uint64_t deadlineUs);
     void forgetShadow() { std::fill(shadow_.begin(), shadow_.end(), kUnknownCell); }
 
     static constexpr std::uint32_t kUnknownCell = 0xFFFFFFFFu;
@@ -352,16 +361,16 @@ void TerminalPlatform::pump(int timeoutMs) {
     }
 }
 
-void TerminalPlatform::sleepUntil(std::uint64_t deadline) {
+void TerminalPlatform::sleepUntil(std::uint64_t deadlineUs) {
     // Only wake-ups are watched here: typed keys wait in the terminal's buffer.
     for (;;) {
-        const std::uint64_t now = nowMs();
-        if (now >= deadline) {
+        const std::uint64_t now = nowUs();
+        if (now >= deadlineUs) {
             return;
         }
-        const auto left = static_cast<long>(deadline - now);
+        const auto left = static_cast<long>(deadlineUs - now);
         pollfd fd{terminal_guard::wakeFd(), POLLIN, 0};
-        timespec ts{left / 1000, (left % 1000) * 1000000L};
+        timespec ts{left / 1000000L, (left % 1000000L) * 1000L};
         const int n = ::ppoll(&fd, fd.fd >= 0 ? 1 : 0, &ts, nullptr);
         if (n != 0) {
             handleEvents();
@@ -417,13 +426,13 @@ bool TerminalPlatform::keyWaiting() {
 }
 
 void TerminalPlatform::delay(int ms) {
-    const std::uint64_t deadline = nowMs() + static_cast<std::uint64_t>(std::max(0, ms));
+    const std::uint64_t deadline = deadlineIn(ms);
     present();
     sleepUntil(deadline);
 }
 
 void TerminalPlatform::playTone(int hz, int ms) {
-    const std::uint64_t deadline = nowMs() + static_cast<std::uint64_t>(std::max(0, ms));
+    const std::uint64_t deadline = deadlineIn(ms);
     present();
     tone_.start(hz, ms);
     sleepUntil(deadline);
@@ -441,8 +450,7 @@ std::uint32_t TerminalPlatform::clockMs() {
 }
 
 void TerminalPlatform::frameDrawn() {
-    const std::uint64_t deadline =
-        nowMs() + static_cast<std::uint64_t>(std::max(0, options_.animMs));
+    const std::uint64_t deadline = deadlineIn(options_.animMs);
     present();
     if (options_.animMs > 0) {
         sleepUntil(deadline);
