@@ -138,9 +138,7 @@ TEST(TerminalTiming, WaitsSleepInTheKernelAndKeepTheirTime) {
     EXPECT_LE(f, 200);
     const long kt = value("test");
     EXPECT_LE(kt, 60) << "a key test answers promptly";
-    // A spinning loop would use the whole second; the sanitizer build pays for every cell
-    // compare, so the bound is loose.
-    EXPECT_LE(value("pollcpu"), 100) << "a polling loop must not spin";
+    EXPECT_LE(value("pollcpu"), 20) << "a polling loop must not spin";
     ASSERT_EQ(c.nextReport(), "idle");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     c.send("z");

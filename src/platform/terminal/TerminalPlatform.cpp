@@ -34,9 +34,13 @@ namespace {
 
 constexpr int kNeedColumns = 80;
 constexpr int kNeedRows = Screen::kRows;
-// How long a key test that finds nothing waits before it answers: a polling loop then
-// sleeps in the kernel instead of spinning, and a key still shows at once.
-constexpr int kKeyTestWaitMs = 20;
+// How long a key test that finds nothing waits before it answers, so that a polling loop
+// sleeps in the kernel instead of spinning; a key typed meanwhile ends the wait at once. A key
+// test among other work (the splash between its banner steps) waits briefly; one that follows
+// another key test with nothing in between is a loop that does nothing but wait, and waits
+// longer.
+constexpr int kKeyTestWaitMs = 10;
+constexpr int kKeyTestLoopWaitMs = 100;
 
 // Terminals that reorder right-to-left text themselves (VTE) are asked to show cells in the
 // order they are sent: BiDi support mode reset is the explicit mode. Others ignore it.
@@ -137,6 +141,8 @@ class TerminalPlatform : public Platform {
     bool cursorVisible_ = false;
     bool cursorShown_ = true;
     bool tooSmall_ = false;
+    // The call before this one was a key test that found nothing.
+    bool lastWasKeyTest_ = false;
     bool sixteenColours_ = false;
     bool colours_ = false;
     std::array<wchar_t, 256> glyphs_{};
@@ -344,7 +350,9 @@ void TerminalPlatform::pump(int timeoutMs) {
     if (n < 0 && errno != EINTR) {
         throw FatalError(std::string("waiting for the keyboard failed: ") + std::strerror(errno));
     }
-    handleEvents();
+    if (n > 0 && count > 1 && fds[1].revents != 0) {
+        handleEvents();
+    }
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         char buf[256];
         const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
@@ -392,6 +400,7 @@ void TerminalPlatform::hideCursor() {
 }
 
 int TerminalPlatform::readKey() {
+    lastWasKeyTest_ = false;
     present();
     tone_.idle();
     for (;;) {
@@ -409,7 +418,9 @@ bool TerminalPlatform::keyWaiting() {
         return true;
     }
     tone_.idle();
-    const std::uint64_t until = nowMs() + kKeyTestWaitMs;
+    const std::uint64_t until =
+        nowMs() + static_cast<std::uint64_t>(lastWasKeyTest_ ? kKeyTestLoopWaitMs : kKeyTestWaitMs);
+    lastWasKeyTest_ = true;
     for (;;) {
         const std::uint64_t now = nowMs();
         const int expiry = keys_.msUntilExpiry(now);
@@ -426,12 +437,14 @@ bool TerminalPlatform::keyWaiting() {
 }
 
 void TerminalPlatform::delay(int ms) {
+    lastWasKeyTest_ = false;
     const std::uint64_t deadline = deadlineIn(ms);
     present();
     sleepUntil(deadline);
 }
 
 void TerminalPlatform::playTone(int hz, int ms) {
+    lastWasKeyTest_ = false;
     const std::uint64_t deadline = deadlineIn(ms);
     present();
     tone_.start(hz, ms);
@@ -450,6 +463,7 @@ std::uint32_t TerminalPlatform::clockMs() {
 }
 
 void TerminalPlatform::frameDrawn() {
+    lastWasKeyTest_ = false;
     const std::uint64_t deadline = deadlineIn(options_.animMs);
     present();
     if (options_.animMs > 0) {
