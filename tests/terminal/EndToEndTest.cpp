@@ -133,7 +133,10 @@ std::string compare(const ShownRows& pane, const HeadlessScreen& want, int cols,
             }
             const ShownCell& w =
                 want.cells[static_cast<std::size_t>(r - top)][static_cast<std::size_t>(c - left)];
-            if (!(got == w)) {
+            // A blank shows no foreground colour (and an 8-colour terminal has no pair for
+            // black on black), so blanks are compared by their background alone.
+            const bool blank = w.ch == U' ' && got.ch == U' ';
+            if (blank ? got.bg != w.bg : !(got == w)) {
                 diff << "cell " << (c - left + 1) << "," << (r - top + 1) << ": want "
                      << describe(w.ch) << " fg " << w.fg << " bg " << w.bg << " blink " << w.blink
                      << ", shown " << describe(got.ch) << " fg " << got.fg << " bg " << got.bg
@@ -149,11 +152,13 @@ struct Run {
     int cols;
     int rows;
     std::string script;  // headless key tokens with "snap" where screens are compared
+    std::string term = "tmux-256color";
 };
 
 // Plays the script headless, then in tmux, and compares every snapped screen. Returns the
 // session for further checks (or null when the headless run gave nothing to compare).
-std::unique_ptr<TmuxSession> playBoth(const Fixture& fx, const Run& run, std::string& skip) {
+std::unique_ptr<TmuxSession> playBoth(const Fixture& fx, const Run& run, std::string& skip,
+                                      HeadlessScreen* last = nullptr) {
     const fs::path keys = fx.dir() / "keys.txt";
     const fs::path screens = fx.dir() / "screens.txt";
     std::string headless;
@@ -174,7 +179,7 @@ std::unique_ptr<TmuxSession> playBoth(const Fixture& fx, const Run& run, std::st
     }
     auto tmux = std::make_unique<TmuxSession>(
         run.cols, run.rows, fx.dir().string(),
-        std::string(ZORVIN_BINARY) + " --mute --anim-ms=3 passages; stty -a > stty.txt");
+        std::string(ZORVIN_BINARY) + " --mute --anim-ms=3 passages; stty -a > stty.txt", run.term);
     EXPECT_TRUE(tmux->waitFor("#{alternate_on}", "1", 10000)) << "the program did not start";
     std::size_t snap = 0;
     for (const auto& t : tokens(run.script)) {
@@ -196,6 +201,9 @@ std::unique_ptr<TmuxSession> playBoth(const Fixture& fx, const Run& run, std::st
             if (!diff.empty()) {
                 return tmux;
             }
+            if (last != nullptr) {
+                *last = wanted[snap];
+            }
             ++snap;
             continue;
         }
@@ -216,6 +224,7 @@ TEST(EndToEnd, EightyColumnsHebrewKeysAndBoxesMatchTheHeadlessScreens) {
     fx.passage("DVORIM.TXT");
     fx.passage("DVORIM.MIL");
     fx.passage("GINA.TXT");
+    HeadlessScreen last;
     // Opening screen (40 columns), help, menu, the end prompt answered no with a Hebrew letter,
     // an 80-column passage with its boxes opened, help over it, the dictionary panel.
     std::string skip;
@@ -245,9 +254,11 @@ TEST(EndToEnd, ControlBytesInATitleShowAsGlyphsAndChangeNothingInTheTerminal) {
     std::string skip;
     const int cols = 90;
     const int rows = 27;
-    auto tmux = playBoth(
-        fx, {cols, rows, "x snap y snap z snap Enter snap/18-23 F10 snap/18-23 Esc snap/18-23"},
-        skip);
+    auto tmux =
+        playBoth(fx,
+                 {cols, rows, "x snap y snap z snap Enter snap/18-23 F10 snap/18-23 Esc snap/18-23",
+                  "screen"},
+                 skip);
     if (!skip.empty()) {
         GTEST_SKIP() << skip;
     }

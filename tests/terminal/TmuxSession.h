@@ -50,14 +50,17 @@ inline bool haveTmux() {
 class TmuxSession {
   public:
     // Starts command (run by sh in directory cwd) in a session of cols x rows.
-    TmuxSession(int cols, int rows, const std::string& cwd, const std::string& command)
+    // term is the TERM the program sees: tmux-256color gives 16-colour pairs, screen only 8
+    // colours with bold for the bright ones.
+    TmuxSession(int cols, int rows, const std::string& cwd, const std::string& command,
+                const std::string& term = "tmux-256color")
         : socket_("zorvin-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count())) {
         const std::string conf = "/tmp/" + socket_ + ".conf";
         if (FILE* f = std::fopen(conf.c_str(), "w")) {
-            std::fputs(
-                "set -g default-terminal tmux-256color\nset -g remain-on-exit on\n"
-                "set -g set-clipboard on\nset -g status off\n",
-                f);
+            std::fputs(("set -g default-terminal " + term +
+                        "\nset -g remain-on-exit on\nset -g set-clipboard on\nset -g status off\n")
+                           .c_str(),
+                       f);
             std::fclose(f);
         }
         runCommand(tmux() + " -f " + conf + " new-session -d -s z -x " + std::to_string(cols) +
@@ -72,6 +75,10 @@ class TmuxSession {
     // A tmux key name (Enter, Escape, F1, Up, ...) or, with literal, text as typed.
     void key(const std::string& k, bool literal = false) {
         runCommand(tmux() + " send-keys -t z " + (literal ? "-l " : "") + shellQuote(k));
+    }
+    void resize(int cols, int rows) {
+        runCommand(tmux() + " resize-window -t z -x " + std::to_string(cols) + " -y " +
+                   std::to_string(rows));
     }
     std::string capture() { return runCommand(tmux() + " capture-pane -t z -e -p -N"); }
     std::string format(const std::string& f) {

@@ -123,6 +123,7 @@ class TerminalPlatform : public Platform {
     void setUpColours();
     void present();
     void drawCell(int x, int y, std::uint8_t ch, Attr attr);
+    short pairFor(int fg, int bg) const;
     void showNotice();
     void relayout();
     void resume();
@@ -210,19 +211,31 @@ void TerminalPlatform::setUpColours() {
         return;
     }
     sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 129;
-    if (!sixteenColours_ && COLOR_PAIRS < 65) {
+    if (!sixteenColours_ && COLOR_PAIRS < 64) {
         return;
     }
     colours_ = true;
     const int foregrounds = sixteenColours_ ? 16 : 8;
     for (int fg = 0; fg < foregrounds; ++fg) {
         for (int bg = 0; bg < 8; ++bg) {
+            const short pair = pairFor(fg, bg);
+            if (pair == 0) {
+                continue;
+            }
             const auto f =
                 static_cast<short>(kCursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8));
-            init_pair(static_cast<short>(1 + fg * 8 + bg), f,
-                      kCursesColour[static_cast<std::size_t>(bg)]);
+            init_pair(pair, f, kCursesColour[static_cast<std::size_t>(bg)]);
         }
     }
+}
+
+short TerminalPlatform::pairFor(int fg, int bg) const {
+    if (sixteenColours_) {
+        return static_cast<short>(1 + fg * 8 + bg);
+    }
+    // Eight colours: 64 pairs at most, and pair 0 is the terminal's own default colours, so
+    // black on black goes without a pair of its own (see drawCell).
+    return static_cast<short>((fg & 7) * 8 + bg);
 }
 
 void TerminalPlatform::drawCell(int x, int y, std::uint8_t ch, Attr attr) {
@@ -234,9 +247,18 @@ void TerminalPlatform::drawCell(int x, int y, std::uint8_t ch, Attr attr) {
     }
     short pair = 0;
     if (colours_) {
-        pair = static_cast<short>(1 + (sixteenColours_ ? fg : (fg & 7)) * 8 + bg);
+        pair = pairFor(fg, bg);
         if (!sixteenColours_ && (fg & 8) != 0) {
             a |= A_BOLD;
+        }
+        if (pair == 0) {
+            // Black on black: a blank looks the same in light grey on black; dark grey text
+            // on black shows in light grey, the nearest colour left.
+            pair = pairFor(7, 0);
+            a &= ~A_BOLD;
+            if (fg == 0) {
+                ch = ' ';
+            }
         }
     } else if (bg == 7 || (bg != 0 && fg == 0)) {
         a |= A_REVERSE;
