@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dialogs/YesNo.h"
+#include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
 #include "screen/Cp862.h"
 #include "screen/LineWriter.h"
@@ -13,10 +14,10 @@ namespace zorvin {
 namespace {
 
 constexpr int kExtendedKey = 0;
-constexpr int kUpScan = 0x48;
-constexpr int kDownScan = 0x50;
-constexpr int kEnterKey = 13;
-constexpr int kEscKey = 27;
+constexpr int kUpScan = keys::kUp;
+constexpr int kDownScan = keys::kDown;
+constexpr int kEnterKey = keys::kEnter;
+constexpr int kEscKey = keys::kEsc;
 constexpr std::uint8_t kMarkAbove = 24;  // ↑
 constexpr std::uint8_t kMarkBelow = 25;  // ↓
 constexpr std::uint8_t kBlank = ' ';

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Directory.h"
+#include "passage/DictionaryPath.h"
 #include "screen/TextHelpers.h"
 
 namespace zorvin {
@@ -14,47 +14,12 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return lower(x) == lower(y); });
-}
-
 }  // namespace
 
-std::string dictionaryFileName(std::string_view passagePath) {
-    const int dot = lastPos(".", passagePath);
-    return std::string(passagePath.substr(0, static_cast<std::size_t>(dot))) + "MIL";
-}
-
 bool openDictionary(TextFile& file, std::string_view passagePath) {
-    const std::string exact = dictionaryFileName(passagePath);
-    if (file.open(exact)) {
-        return true;
-    }
-    // Teachers copy their files from systems that keep names in lower case.
-    const auto slash = exact.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : exact.substr(0, slash + 1);
-    const std::string prefix = slash == std::string::npos ? "" : directory;
-    const std::string name = slash == std::string::npos ? exact : exact.substr(slash + 1);
-    const std::string_view stem = std::string_view(name).substr(0, name.size() - 3);
-    std::vector<std::string> candidates;
-    for (const std::string& found : listRegularFiles(directory)) {
-        if (found.size() == name.size() && std::string_view(found).substr(0, stem.size()) == stem &&
-            sameIgnoringCase(std::string_view(found).substr(stem.size()), "MIL")) {
-            candidates.push_back(found);
-        }
-    }
-    std::sort(candidates.begin(), candidates.end());
-    for (const std::string& found : candidates) {
-        if (found != name && file.open(prefix + found)) {
-            return true;
-        }
-    }
-    return false;
+    file.close();
+    const std::string path = findDictionaryFile(passagePath);
+    return !path.empty() && file.open(path);
 }
 
 std::string entryNumber(std::string_view line, int column) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "passage/DictionaryPath.h"
 #include "platform/TextFile.h"
 
 namespace zorvin {
@@ -12,12 +13,8 @@ namespace zorvin {
 // Dictionary lines are read up to this many characters; the rest of a longer line is skipped.
 inline constexpr std::size_t kMaxDictionaryLine = 255;
 
-// The passage path up to and including its last "." followed by "MIL".
-std::string dictionaryFileName(std::string_view passagePath);
-
-// Opens the dictionary of the passage at passagePath: the file dictionaryFileName names, or,
-// when that cannot be opened, a file of the same name whose extension is "mil" in any case
-// (the first of them in byte order). False when there is none.
+// Opens the dictionary of the passage at passagePath (findDictionaryFile). False when there is
+// none or it cannot be read.
 bool openDictionary(TextFile& file, std::string_view passagePath);
 
 // The digits stored immediately left of position column (the marker's "}", from 1) of line.

@@ -4,6 +4,7 @@
 #include "dictionary/DictionaryFile.h"
 #include "dictionary/PanelTexts.h"
 #include "dictionary/Picker.h"
+#include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
 
@@ -19,12 +20,12 @@ constexpr Attr kFileMessageAttr = 0x8F;  // blinking white on black
 constexpr Attr kNoWordsAttr = 0xB4;      // blinking red on cyan
 constexpr int kHintPauseMs = 600;
 constexpr int kFileMessageMs = 1000;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kUp = 0x48;
-constexpr int kDown = 0x50;
-constexpr int kLeft = 0x4B;
-constexpr int kRight = 0x4D;
+constexpr int kEnter = keys::kEnter;
+constexpr int kEsc = keys::kEsc;
+constexpr int kUp = keys::kUp;
+constexpr int kDown = keys::kDown;
+constexpr int kLeft = keys::kLeft;
+constexpr int kRight = keys::kRight;
 
 // The question pane with its frame and the key-hint row below it: the whole panel.
 void setPanelWindow(Program& program) {

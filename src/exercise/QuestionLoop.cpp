@@ -12,6 +12,7 @@
 #include "exercise/Results.h"
 #include "exercise/TextLayout.h"
 #include "opening/Help.h"
+#include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
 #include "screen/SaveRestore.h"
@@ -27,11 +28,11 @@ constexpr Attr kMessageAttr = 0x74;
 constexpr Attr kGapNumberAttr = 0x4F;
 constexpr Attr kEndAttr = 0x1F;
 constexpr Attr kEndKeyAttr = 0x4F;
-constexpr int kEsc = 27;
-constexpr int kScanF1 = 0x3B;
-constexpr int kScanF10 = 0x44;
-constexpr int kScanUp = 0x48;
-constexpr int kScanDown = 0x50;
+constexpr int kEsc = keys::kEsc;
+constexpr int kScanF1 = keys::kF1;
+constexpr int kScanF10 = keys::kF10;
+constexpr int kScanUp = keys::kUp;
+constexpr int kScanDown = keys::kDown;
 
 struct GapState {
     AnswerOrder order{};

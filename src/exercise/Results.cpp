@@ -10,6 +10,7 @@
 #include "exercise/ExerciseTexts.h"
 #include "exercise/QuestionLoop.h"
 #include "exercise/TextLayout.h"
+#include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
 #include "screen/TextHelpers.h"
@@ -27,7 +28,7 @@ constexpr Attr kReviewPaneAttr = 0x31;
 constexpr Attr kReviewHintAttr = 0x3F;
 constexpr Attr kReviewTextBoxAttr = 0x1E;
 constexpr CornerXY kOneCell = 0x0101;
-constexpr int kEsc = 27;
+constexpr int kEsc = keys::kEsc;
 
 struct BoardLine {
     int figure;

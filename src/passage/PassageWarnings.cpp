@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <map>
 
-#include "platform/Directory.h"
+#include "passage/DictionaryPath.h"
 #include "platform/TextFile.h"
 #include "screen/Cp862.h"
 #include "screen/TextHelpers.h"
@@ -46,15 +46,6 @@ int widestRow(std::string_view text, int extraOnLast) {
         widest = std::max(widest, width);
     }
     return widest;
-}
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
 class Collector {
@@ -270,28 +261,6 @@ int paneWidth(std::string_view line) {
         }
     }
     return width;
-}
-
-std::string findDictionaryFile(const std::string& passagePath) {
-    const std::string exact =
-        passagePath.substr(0, static_cast<std::size_t>(lastPos(".", passagePath))) + "MIL";
-    if (isReadableFile(exact)) {
-        return exact;
-    }
-    const auto slash = exact.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : exact.substr(0, slash + 1);
-    const std::string prefix = slash == std::string::npos ? "" : directory;
-    const std::string name = slash == std::string::npos ? exact : exact.substr(slash + 1);
-    const std::string_view stem = std::string_view(name).substr(0, name.size() - 3);
-    std::vector<std::string> candidates;
-    for (const std::string& found : listRegularFiles(directory)) {
-        if (found.size() == name.size() && std::string_view(found).substr(0, stem.size()) == stem &&
-            sameIgnoringCase(std::string_view(found).substr(stem.size()), "MIL")) {
-            candidates.push_back(found);
-        }
-    }
-    std::sort(candidates.begin(), candidates.end());
-    return candidates.empty() ? std::string() : prefix + candidates.front();
 }
 
 std::vector<PassageNote> passageWarnings(const Passage& passage, const PassageSources& sources,

@@ -24,8 +24,4 @@ int writerWidth(std::string_view text);
 // braces and number of a dictionary word take none.
 int paneWidth(std::string_view line);
 
-// The dictionary file of the passage at path: the path up to its last "." and "MIL", or the
-// same name with the extension in any case; empty when there is none.
-std::string findDictionaryFile(const std::string& passagePath);
-
 }  // namespace zorvin

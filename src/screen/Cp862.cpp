@@ -37,43 +37,8 @@ std::string utf8ToCp862(std::string_view utf8) {
     std::string out;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto b0 = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = 0;
-        std::size_t extra = 0;
-        if (b0 < 0x80) {
-            cp = b0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            cp = b0 & 0x1F;
-            extra = 1;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            cp = b0 & 0x0F;
-            extra = 2;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            cp = b0 & 0x07;
-            extra = 3;
-        } else {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        if (i + extra >= utf8.size()) {
-            out.push_back('?');
-            break;
-        }
-        bool wellFormed = true;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto b = static_cast<unsigned char>(utf8[i + k]);
-            wellFormed = wellFormed && (b & 0xC0) == 0x80;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (!wellFormed) {
-            // A lead byte without its continuation bytes: one '?', then go on after the lead.
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        const int code = unicodeToCp862(cp);
+        const long cp = decodeUtf8(utf8, i);
+        const int code = cp < 0 ? -1 : unicodeToCp862(static_cast<char32_t>(cp));
         out.push_back(code < 0 ? '?' : static_cast<char>(static_cast<unsigned char>(code)));
     }
     return out;

@@ -292,6 +292,43 @@ constexpr int unicodeToCp862(char32_t cp) {
     return -1;
 }
 
+// Decodes the UTF-8 sequence that starts at s[i] and moves i past it. A malformed sequence
+// gives -1: i then moves past its lead byte only, or to the end when the text stops inside it.
+constexpr long decodeUtf8(std::string_view s, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    char32_t cp = 0;
+    std::size_t extra = 0;
+    if (b0 < 0x80) {
+        cp = b0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        cp = b0 & 0x1F;
+        extra = 1;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        cp = b0 & 0x0F;
+        extra = 2;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        cp = b0 & 0x07;
+        extra = 3;
+    } else {
+        ++i;
+        return -1;
+    }
+    if (i + extra >= s.size()) {
+        i = s.size();
+        return -1;
+    }
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return -1;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += extra + 1;
+    return static_cast<long>(cp);
+}
+
 // Appends the UTF-8 form of code page 862 code c to out.
 void appendUtf8(std::string& out, std::uint8_t c);
 void appendUtf8CodePoint(std::string& out, char32_t cp);
@@ -323,34 +360,14 @@ struct Converted {
 template <std::size_t N>
 constexpr Converted convertUtf8(const FixedString<N>& s) {
     Converted out;
+    const std::string_view text(s.chars, N - 1);  // without the terminating NUL
     std::size_t i = 0;
-    const std::size_t n = N - 1;  // without the terminating NUL
-    while (i < n) {
-        const auto b0 = static_cast<unsigned char>(s.chars[i]);
-        char32_t cp = 0;
-        std::size_t extra = 0;
-        if (b0 < 0x80) {
-            cp = b0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            cp = b0 & 0x1F;
-            extra = 1;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            cp = b0 & 0x0F;
-            extra = 2;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            cp = b0 & 0x07;
-            extra = 3;
-        } else {
-            throw "invalid UTF-8 in a code page 862 literal";
+    while (i < text.size()) {
+        const long cp = decodeUtf8(text, i);
+        if (cp < 0) {
+            throw "malformed UTF-8 in a code page 862 literal";
         }
-        if (i + extra >= n) {
-            throw "truncated UTF-8 in a code page 862 literal";
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(s.chars[i + k]) & 0x3F);
-        }
-        i += extra + 1;
-        const int code = unicodeToCp862(cp);
+        const int code = unicodeToCp862(static_cast<char32_t>(cp));
         if (code < 0) {
             throw "character without a code page 862 code";
         }

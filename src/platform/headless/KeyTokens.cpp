@@ -40,35 +40,12 @@ std::optional<char32_t> singleCharacter(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;
     }
-    const auto b0 = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    if (b0 < 0x80) {
-        length = 1;
-        cp = b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        length = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4;
-        cp = b0 & 0x07;
-    } else {
+    std::size_t i = 0;
+    const long cp = decodeUtf8(text, i);
+    if (cp < 0 || i != text.size()) {
         return std::nullopt;
     }
-    if (text.size() != length) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if ((b & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return cp;
+    return static_cast<char32_t>(cp);
 }
 
 void appendKey(std::vector<int>& codes, std::string_view part, std::string_view token) {
