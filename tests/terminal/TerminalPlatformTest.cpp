@@ -391,3 +391,50 @@ INSTANTIATE_TEST_SUITE_P(Devices, ToneTime,
 
 }  // namespace
 }  // namespace zorvin
+
+namespace zorvin {
+namespace {
+
+TEST(TerminalOutput, BellRingsAtOnce) {
+    PtyChild c(80, 25, [](PtyChild& self) {
+        auto p = makeTerminalPlatform({0, true});
+        Screen s(*p);
+        drawSomething(*p, s);
+        self.report("drawn");
+        p->readKey();
+        p->bell();
+        self.report("rang");
+        p->readKey();
+        return 0;
+    });
+    ASSERT_EQ(c.nextReport(), "drawn");
+    c.drain(30);
+    EXPECT_EQ(c.output().find('\x07'), std::string::npos);
+    c.send("a");
+    ASSERT_EQ(c.nextReport(), "rang");
+    c.drain(30);
+    EXPECT_NE(c.output().find('\x07'), std::string::npos) << "the bell reached the terminal";
+    c.send("b");
+    EXPECT_TRUE(WIFEXITED(c.wait()));
+}
+
+TEST(TerminalOutput, TerminalThatCannotPlaceTheCursorIsAClearError) {
+    PtyChild c(80, 25, [](PtyChild& self) {
+        ::setenv("TERM", "dumb", 1);
+        try {
+            auto p = makeTerminalPlatform({0, true});
+        } catch (const FatalError& e) {
+            self.report(e.what());
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_NE(c.nextReport().find("\"dumb\" cannot place the cursor"), std::string::npos);
+    const int st = c.wait();
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1);
+    const termios t = c.mode();
+    EXPECT_NE(t.c_lflag & ECHO, 0u);
+}
+
+}  // namespace
+}  // namespace zorvin

@@ -22,6 +22,7 @@
 #include "platform/Errors.h"
 #include "platform/terminal/KeyDecoder.h"
 #include "platform/terminal/TerminalGuard.h"
+#include "platform/terminal/TerminalType.h"
 #include "platform/terminal/ToneGenerator.h"
 #include "screen/Cp862.h"
 #include "screen/Screen.h"
@@ -174,6 +175,12 @@ TerminalPlatform::TerminalPlatform(const TerminalOptions& options)
     forgetShadow();
 
     terminal_guard::saveOriginalMode();
+    // An unknown terminal type is found out without newterm, which leaks what it had set up.
+    if (!terminalTypeKnown(STDOUT_FILENO)) {
+        const char* name = std::getenv("TERM");
+        throw FatalError(std::string("cannot use the terminal type \"") +
+                         (name != nullptr ? name : "") + "\"");
+    }
     term_ = newterm(nullptr, stdout, stdin);
     if (term_ == nullptr) {
         const char* name = std::getenv("TERM");
@@ -181,6 +188,14 @@ TerminalPlatform::TerminalPlatform(const TerminalOptions& options)
                          (name != nullptr ? name : "") + "\"");
     }
     set_term(term_);
+    if (capability("cup").empty()) {
+        endwin();
+        delscreen(term_);
+        term_ = nullptr;
+        const char* name = std::getenv("TERM");
+        throw FatalError(std::string("the terminal type \"") + (name != nullptr ? name : "") +
+                         "\" cannot place the cursor (use --display=headless)");
+    }
     cbreak();
     noecho();
     nonl();
