@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/KeyCodes.h"
 #include "screen/Cp862.h"
 
 namespace zorvin {
@@ -20,17 +21,17 @@ struct FinalKey {
 // ESC [ ... final and ESC O final: cursor keys in normal and application mode, Home and End
 // in their xterm forms, F1-F4 as xterm and VT100 send them (modifier parameters ignored).
 constexpr std::array<FinalKey, 11> kFinalKeys = {{
-    {'A', 0x48},  // Up
-    {'B', 0x50},  // Down
-    {'C', 0x4D},  // Right
-    {'D', 0x4B},  // Left
-    {'H', 0x47},  // Home
-    {'F', 0x4F},  // End
-    {'P', 0x3B},  // F1
-    {'Q', 0x3C},  // F2
-    {'R', 0x3D},  // F3
-    {'S', 0x3E},  // F4
-    {'M', -13},   // keypad Enter (application keypad): plain Enter
+    {'A', keys::kUp},
+    {'B', keys::kDown},
+    {'C', keys::kRight},
+    {'D', keys::kLeft},
+    {'H', keys::kHome},
+    {'F', keys::kEnd},
+    {'P', keys::kF1},
+    {'Q', 0x3C},           // F2
+    {'R', 0x3D},           // F3
+    {'S', 0x3E},           // F4
+    {'M', -keys::kEnter},  // keypad Enter (application keypad): plain Enter
 }};
 
 struct TildeKey {
@@ -63,7 +64,11 @@ struct PlainKey {
 // F10 (dictionary) on terminals that keep those keys for themselves; the program gives "?"
 // and Tab no meaning of their own. Code 0 (Ctrl-Space) would start a false extended key.
 constexpr std::array<PlainKey, 5> kPlainKeys = {{
-    {'\n', 13}, {0x7F, 8}, {'?', -0x3B}, {'\t', -0x44}, {0, 256},  // dropped
+    {'\n', keys::kEnter},
+    {0x7F, keys::kBackspace},
+    {'?', -keys::kF1},
+    {'\t', -keys::kF10},
+    {0, 256},  // dropped
 }};
 
 template <typename Table>
@@ -155,7 +160,7 @@ bool KeyDecoder::decodeEscape(bool final) {
     // A lone Esc, or Esc followed by something that starts no sequence, is the Esc key.
     auto plainEsc = [this] {
         pending_.erase(0, 1);
-        push(27);
+        push(keys::kEsc);
         return true;
     };
     if (pending_.size() < 2) {

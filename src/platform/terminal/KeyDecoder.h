@@ -34,7 +34,7 @@ class KeyDecoder {
     bool decodeUtf8(bool final);
     void push(int code) { codes_.push_back(code); }
     void pushExtended(int scan) {
-        codes_.push_back(0);
+        codes_.push_back(0);  // the extended-key prefix
         codes_.push_back(scan);
     }
 
