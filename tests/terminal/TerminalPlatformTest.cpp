@@ -169,6 +169,7 @@ TEST(TerminalOutput, ControlCodesInCellsReachTheTerminalAsGlyphsOnly) {
         for (std::uint8_t ch : codes) {
             s.setCell(col++, 3, ch, 0x4E);
         }
+        s.setCell(1, 5, 'B', 0xCE);  // bit 7: blinking
         p->delay(1);
         self.report("drawn");
         return 0;
@@ -185,13 +186,16 @@ TEST(TerminalOutput, ControlCodesInCellsReachTheTerminalAsGlyphsOnly) {
           "\u2191", "\u2192", "\u05D4", "\u00A3", "\u2663", "\u25BC"}) {
         EXPECT_NE(drawn.find(glyph), std::string::npos) << "glyph " << glyph;
     }
-    // Between the drawing and the end, nothing but escape sequences of the library's own and
-    // printable text: no bell, no backspace, no shift-out, no C1 control in UTF-8.
+    // Between the drawing and the end, nothing but the library's own escape sequences and
+    // cursor moves (CR, LF, BS, TAB) and printable text: no bell, no shift-out, no C1 control.
     for (char ch : drawn) {
         const auto b = static_cast<unsigned char>(ch);
-        EXPECT_TRUE(b >= 0x20 || b == 0x1B || b == '\r' || b == '\n') << "byte " << int(b);
+        EXPECT_TRUE(b >= 0x20 || b == 0x1B || b == '\r' || b == '\n' || b == '\b' || b == '\t')
+            << "byte " << int(b);
     }
     EXPECT_EQ(drawn.find("\xc2\x9b"), std::string::npos);
+    EXPECT_TRUE(drawn.find(";5m") != std::string::npos || drawn.find("[5m") != std::string::npos)
+        << "blink asked for";
     EXPECT_EQ(drawn.find("\xc2\x9d"), std::string::npos);
 }
 
