@@ -4,7 +4,7 @@
 #                                             (the program's ZORVIN_DATA_DIR)
 #   ${CMAKE_INSTALL_DATADIR}/zorvin/passages  the sample passages and their dictionaries
 #   ${CMAKE_INSTALL_MANDIR}/man1              the manual page
-#   ${CMAKE_INSTALL_DOCDIR}                   the README and the guides for pupils and teachers
+#   ${CMAKE_INSTALL_DOCDIR}                   the README, with the guides for pupils and teachers
 
 set(ZORVIN_CONTENT_SOURCE "${PROJECT_SOURCE_DIR}/content")
 
@@ -25,7 +25,3 @@ install(FILES "${PROJECT_SOURCE_DIR}/docs/zorvin.1"
 
 install(FILES "${PROJECT_SOURCE_DIR}/README.md"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/"
-        DESTINATION "${CMAKE_INSTALL_DOCDIR}"
-        FILES_MATCHING
-          PATTERN "*.md")
