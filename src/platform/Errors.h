@@ -14,7 +14,7 @@ struct ProgramExit {
 
 // A needed file could not be opened or read. The message names the file and the reason.
 class FatalError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -9,7 +9,7 @@ namespace zorvin {
 class Screen;
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // The screen whose cells the backend shows. Called once, by the screen's constructor.

@@ -21,7 +21,7 @@ struct Tone {
 };
 
 class FakePlatform : public Platform {
-public:
+  public:
     void attach(const Screen& screen) override { screen_ = &screen; }
     void setMode(int columns) override { modes.push_back(columns); }
     void hideCursor() override { ++cursorHides; }
