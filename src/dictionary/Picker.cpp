@@ -91,9 +91,14 @@ void pickerScrollDown(Program& program, DictionaryState& state) {
     const std::string tag = currentTag(program);
     const int line = pickedEntry(program, state).line;
     while (ex.currentLine > state.viewBottom && line >= state.viewBottom) {
+        const int n = state.viewBottom + 1;
+        // The text section's end line is never shown, also when the review opens the whole
+        // text to the pick and the pick is on the line before it.
+        if (contains(program.passage.line(n), "^^^")) {
+            break;
+        }
         toPaneTop(screen);
         screen.deleteLine();
-        const int n = state.viewBottom + 1;
         std::string text;
         if (n == ex.currentLine) {
             // Nothing beyond the current gap is shown.

@@ -151,6 +151,24 @@ TEST_F(PickerTest, WordBelowPaneRowScrollsOneLinePastIt) {
     }
 }
 
+TEST_F(PickerTest, WordOnTheLineBeforeTheEndLineNeverBringsTheEndLineIn) {
+    // The review after a short passage: the end line is currentLine and stays hidden.
+    usePassage(80, numbered(5, {{4, "p {last4} q"}, {5, "^^^ end"}}));
+    showPane(4, 4, 2);
+    openState();
+    program.exercise.currentLine = 5;
+    ASSERT_EQ(state.pickedMarker, 1);
+
+    EXPECT_TRUE(showMarkedWord(program, state, kPickAttr));
+    EXPECT_EQ(state.viewTop, 1);
+    EXPECT_EQ(state.viewBottom, 4);
+    EXPECT_EQ(drawn(4, 1, 8), "p last q");
+    EXPECT_EQ(attrOf(4, 5), kPickAttr);
+    for (int r = 1; r <= 13; ++r) {
+        EXPECT_EQ(rowText(screen(), paneScreenRow(r), 2, 79).find('^'), std::string::npos) << r;
+    }
+}
+
 TEST_F(PickerTest, ScrollingDownStopsAtCurrentLineRightOfItsTag) {
     // Line 6 holds gap 2's tag: "vis" stands right of it, "hid" left of it.
     usePassage(80, numbered(8, {{1, "a {top5} b"}, {6, "{hid9} zz [2] {vis8} yy"}}));
