@@ -7,6 +7,7 @@
 #include "passage/DictionaryPath.h"
 #include "platform/TextFile.h"
 #include "screen/Cp862.h"
+#include "screen/LineWriter.h"
 #include "screen/TextHelpers.h"
 
 namespace zorvin {
@@ -226,22 +227,7 @@ class Collector {
 }  // namespace
 
 int writerWidth(std::string_view text) {
-    int width = 0;
-    for (std::size_t i = text.size(); i-- > 0;) {
-        const char c = text[i];
-        if (c == '}') {
-            // The writer passes over the character left of "}" whatever it is, then its digits.
-            if (i > 0) {
-                --i;
-            }
-            while (i > 0 && isDigit(text[i - 1])) {
-                --i;
-            }
-        } else if (c != '~' && c != '|' && c != '{' && c != '#') {
-            ++width;
-        }
-    }
-    return width;
+    return drawnLength(text);
 }
 
 int paneWidth(std::string_view line) {

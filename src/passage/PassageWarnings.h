@@ -17,7 +17,7 @@ std::vector<PassageNote> passageWarnings(const Passage& passage, const PassageSo
                                          const std::string& path);
 
 // Cells that the line writer fills with text: markers ("~", "|", "{", and "}" with its digits)
-// take none. "#" is not counted: callers split at it first.
+// take none. Callers split at "#" first.
 int writerWidth(std::string_view text);
 
 // Cells that the passage pane fills with a stored text line: gap tags, gap closers and the
