@@ -103,6 +103,36 @@ TEST_F(HeadlessRun, TheVirtualClockAdvancesOnlyByDelaysAndTones) {
     EXPECT_GT(waits, 0);  // the splash tune
 }
 
+TEST_F(HeadlessRun, TheSplashTunePlaysOnceThenLaterPassesPause) {
+    // Two key tests without a key make a whole second pass before the first group arrives.
+    const RunResult r = run("x y z");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::pair<int, int>> tune = {
+        {900, 400}, {660, 200}, {695, 200}, {780, 400}, {695, 200}, {660, 200}, {590, 400},
+        {590, 200}, {695, 200}, {900, 400}, {780, 200}, {695, 200}, {660, 400}, {660, 200},
+        {695, 200}, {780, 400}, {900, 200}, {780, 200}, {695, 400}, {590, 400}, {590, 800}};
+    std::vector<std::pair<int, int>> tones;
+    int delaysBeforeMode40 = 0;
+    long tuneEnd = -1;
+    for (const Event& e : events()) {
+        int hz = 0;
+        int ms = 0;
+        if (e.what == "mode 40") {
+            break;
+        }
+        if (std::sscanf(e.what.c_str(), "tone %d %d", &hz, &ms) == 2) {
+            tones.emplace_back(hz, ms);
+            tuneEnd = e.time + ms;
+        } else if (std::sscanf(e.what.c_str(), "delay %d", &ms) == 1) {
+            EXPECT_EQ(ms, 50);
+            ++delaysBeforeMode40;
+        }
+    }
+    EXPECT_EQ(tones, tune);
+    EXPECT_EQ(tuneEnd, 6400);
+    EXPECT_EQ(delaysBeforeMode40, 21) << "one pass of 21 pauses before the key arrives";
+}
+
 TEST_F(HeadlessRun, GroupsAndTheKeyTestRule) {
     // The splash polls: its second look types the first group, and its drain reads all of it.
     // The start-up's wait then polls again and types the second group, drained the same way.
