@@ -14,10 +14,6 @@ namespace zorvin {
 namespace {
 
 constexpr int kExtendedKey = 0;
-constexpr int kUpScan = keys::kUp;
-constexpr int kDownScan = keys::kDown;
-constexpr int kEnterKey = keys::kEnter;
-constexpr int kEscKey = keys::kEsc;
 constexpr std::uint8_t kMarkAbove = 24;  // ↑
 constexpr std::uint8_t kMarkBelow = 25;  // ↓
 constexpr std::uint8_t kBlank = ' ';
@@ -68,16 +64,16 @@ class Menu {
                 if (count_ == 0) {
                     continue;
                 }
-                if (scan == kUpScan) {
+                if (scan == keys::kUp) {
                     moveTo(current_ == 1 ? count_ : current_ - 1);
-                } else if (scan == kDownScan) {
+                } else if (scan == keys::kDown) {
                     moveTo(current_ == count_ ? 1 : current_ + 1);
                 }
-            } else if (key == kEnterKey) {
+            } else if (key == keys::kEnter) {
                 if (count_ > 0) {
                     return current_;
                 }
-            } else if (key == kEscKey) {
+            } else if (key == keys::kEsc) {
                 if (askYesNo(screen_, menuEndPrompt(), yesKeys(), noKeys())) {
                     return 0;
                 }

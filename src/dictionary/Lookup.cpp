@@ -20,12 +20,6 @@ constexpr Attr kFileMessageAttr = 0x8F;  // blinking white on black
 constexpr Attr kNoWordsAttr = 0xB4;      // blinking red on cyan
 constexpr int kHintPauseMs = 600;
 constexpr int kFileMessageMs = 1000;
-constexpr int kEnter = keys::kEnter;
-constexpr int kEsc = keys::kEsc;
-constexpr int kUp = keys::kUp;
-constexpr int kDown = keys::kDown;
-constexpr int kLeft = keys::kLeft;
-constexpr int kRight = keys::kRight;
 
 // The question pane with its frame and the key-hint row below it: the whole panel.
 void setPanelWindow(Program& program) {
@@ -143,15 +137,15 @@ void runDictionary(Program& program) {
         key = platform.readKey();
         if (key == 0) {
             const int scan = platform.readKey();
-            if (scan == kUp || scan == kRight) {
+            if (scan == keys::kUp || scan == keys::kRight) {
                 pickPreviousWord(program, state);
-            } else if (scan == kDown || scan == kLeft) {
+            } else if (scan == keys::kDown || scan == keys::kLeft) {
                 pickNextWord(program, state);
             }
-        } else if (key == kEnter) {
+        } else if (key == keys::kEnter) {
             lookUpPickedWord(program, state, texts);
         }
-    } while (key != kEsc);
+    } while (key != keys::kEsc);
 }
 
 }  // namespace zorvin

@@ -28,11 +28,6 @@ constexpr Attr kMessageAttr = 0x74;
 constexpr Attr kGapNumberAttr = 0x4F;
 constexpr Attr kEndAttr = 0x1F;
 constexpr Attr kEndKeyAttr = 0x4F;
-constexpr int kEsc = keys::kEsc;
-constexpr int kScanF1 = keys::kF1;
-constexpr int kScanF10 = keys::kF10;
-constexpr int kScanUp = keys::kUp;
-constexpr int kScanDown = keys::kDown;
 
 struct GapState {
     AnswerOrder order{};
@@ -112,7 +107,7 @@ void runGap(Program& program) {
                 showMessage(screen, title, fittedBody(program, textOf(feedback)), kMessageAttr);
                 gap.tried[window] = true;
             }
-        } else if (k == kEsc) {
+        } else if (k == keys::kEsc) {
             ex.passageFinished = askYesNo(screen, texts::leavePrompt(), yesKeys(), noKeys());
         }
     }
@@ -180,23 +175,23 @@ int readExerciseKey(Program& program) {
     if (code >= '1' && code <= '3') {
         return code - '0';
     }
-    if (code == kEsc) {
-        return kEsc;
+    if (code == keys::kEsc) {
+        return keys::kEsc;
     }
     if (code != 0) {
         return 0;
     }
     switch (platform.readKey()) {
-        case kScanF1:
+        case keys::kF1:
             showHelp(program);
             break;
-        case kScanUp:
+        case keys::kUp:
             scrollPassagePane(program, 1, true);
             break;
-        case kScanDown:
+        case keys::kDown:
             scrollPassagePane(program, 1, false);
             break;
-        case kScanF10:
+        case keys::kF10:
             program.dictionaryScreen = saveScreen(program.screen);
             runDictionary(program);
             restoreScreen(program.screen, program.dictionaryScreen);

@@ -28,7 +28,6 @@ constexpr Attr kReviewPaneAttr = 0x31;
 constexpr Attr kReviewHintAttr = 0x3F;
 constexpr Attr kReviewTextBoxAttr = 0x1E;
 constexpr CornerXY kOneCell = 0x0101;
-constexpr int kEsc = keys::kEsc;
 
 struct BoardLine {
     int figure;
@@ -187,7 +186,7 @@ void runReview(Program& program) {
     ex.reviewLine = ex.currentLine;
     scrollPassagePane(program, 100, true);
 
-    while (readExerciseKey(program) != kEsc) {
+    while (readExerciseKey(program) != keys::kEsc) {
     }
 }
 

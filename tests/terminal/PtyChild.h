@@ -16,7 +16,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace zorvin::test {
@@ -86,6 +88,30 @@ class PtyChild {
                 readSome();
             }
         }
+    }
+    // Reads until the output from position `from` on holds every one of needles, or until
+    // timeoutMs have passed; true when all were seen. A loaded machine may take a while.
+    bool waitForOutput(std::size_t from, std::initializer_list<std::string_view> needles,
+                       int timeoutMs = 5000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        auto allSeen = [&] {
+            for (std::string_view n : needles) {
+                if (output_.find(n, from) == std::string::npos) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        while (!allSeen()) {
+            if (std::chrono::steady_clock::now() >= end) {
+                return false;
+            }
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 5) > 0) {
+                readSome();
+            }
+        }
+        return true;
     }
     // Next line the child reported, reading the terminal meanwhile; "" on time-out.
     std::string nextReport(int timeoutMs = 5000) {

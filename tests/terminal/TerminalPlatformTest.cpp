@@ -286,14 +286,14 @@ TEST(TerminalOutput, SmallTerminalShowsANoticeAndResumesWhenResized) {
         return 0;
     });
     ASSERT_EQ(c.nextReport(), "ready");
-    c.drain(50);
+    c.waitForOutput(0, {"at least 80 x 25"});
     EXPECT_NE(c.output().find("at least 80 x 25"), std::string::npos);
     EXPECT_EQ(c.output().find("\u05E9"), std::string::npos) << "no cells while too small";
     c.send("x");  // typed at the notice: dropped
     c.drain(50);
     const std::size_t mark = c.output().size();
     c.resize(100, 30);
-    c.drain(100);
+    c.waitForOutput(mark, {"\u05E9"});
     EXPECT_NE(c.output().find("\u05E9", mark), std::string::npos) << "screen back after resize";
     c.send("y");
     EXPECT_EQ(c.nextReport(), "key 121");
@@ -336,7 +336,7 @@ TEST(TerminalSuspend, CtrlZGivesTheTerminalBackAndResumeRedraws) {
     c.send("\x1a");
     EXPECT_EQ(c.nextReport(), "stopped restored");
     const std::size_t mark = c.output().size();
-    c.drain(150);
+    c.waitForOutput(mark, {"\x1b[?1049h", "\u05E9"});
     EXPECT_NE(c.output().find("\x1b[?1049h", mark), std::string::npos) << "screen taken again";
     EXPECT_NE(c.output().find("\u05E9", mark), std::string::npos) << "cells drawn again";
     c.send("q");
@@ -416,7 +416,7 @@ TEST(TerminalOutput, BellRingsAtOnce) {
     EXPECT_EQ(c.output().find('\x07'), std::string::npos);
     c.send("a");
     ASSERT_EQ(c.nextReport(), "rang");
-    c.drain(30);
+    c.waitForOutput(0, {"\x07"});
     EXPECT_NE(c.output().find('\x07'), std::string::npos) << "the bell reached the terminal";
     c.send("b");
     EXPECT_TRUE(WIFEXITED(c.wait()));
