@@ -125,9 +125,19 @@ void Screen::blankRow(int row, int left, int right) {
 }
 
 void Screen::copyRow(int from, int to, int left, int right) {
-    for (int c = left; c <= right; ++c) {
-        setCell(c, to, charAt(c, from), attrAt(c, from));
+    // The passage pane scrolls by whole rows, so this runs once per row of every scroll step:
+    // clip once, then move the row's cells in one go.
+    left = std::max(left, 1);
+    right = std::min(right, width_);
+    if (from == to || left > right || !onScreen(left, from, width_) ||
+        !onScreen(left, to, width_)) {
+        return;
     }
+    const auto cellOffset = [this](int col, int row) {
+        return static_cast<std::ptrdiff_t>((row - 1) * width_ + (col - 1)) * 2;
+    };
+    const auto first = cells_.begin() + cellOffset(left, from);
+    std::copy(first, first + (right - left + 1) * 2, cells_.begin() + cellOffset(left, to));
 }
 
 void Screen::scrollUp(int top, int bottom, int left, int right) {

@@ -393,6 +393,33 @@ TEST_F(ScreenModel, FortyColumnWritesStayInsideTheNarrowScreen) {
     EXPECT_EQ(buffer(), before);
 }
 
+TEST_F(ScreenModel, RowMovesOfAWindowWiderThanTheScreenStopAtItsEdge) {
+    // A window word set by hand may reach past column 40 of the narrow screen; moving its rows
+    // copies only the cells on the screen, and nothing wraps into the next row.
+    useMode(40);
+    fillPattern();
+    screen.windowTopLeft = 0x0300;      // row 4, column 1
+    screen.windowBottomRight = 0x064F;  // row 7, column 80
+    screen.currentAttr = 0x1E;
+    const auto before = buffer();
+    screen.gotoXY(1, 1);
+    screen.deleteLine();  // rows 5-7 move up, row 7 is blanked
+    screen.insertLine();  // and back down, row 4 blanked
+    for (int c = 1; c <= 40; ++c) {
+        EXPECT_EQ(screen.charAt(c, 4), ' ') << c;
+        EXPECT_EQ(screen.attrAt(c, 4), 0x1E) << c;
+        for (int r = 5; r <= 7; ++r) {
+            EXPECT_EQ(screen.charAt(c, r), patternChar(c, r)) << c << "," << r;
+            EXPECT_EQ(screen.attrAt(c, r), patternAttr(c, r)) << c << "," << r;
+        }
+    }
+    const auto after = buffer();
+    const std::size_t windowEnd = 7 * 40 * 2;
+    EXPECT_TRUE(std::equal(after.begin() + static_cast<std::ptrdiff_t>(windowEnd), after.end(),
+                           before.begin() + static_cast<std::ptrdiff_t>(windowEnd)));
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + 3 * 40 * 2, before.begin()));
+}
+
 TEST_F(ScreenModel, ConsoleOpsInAnInvertedWindowTouchNothing) {
     // Shrinking a one-row window by 0101h on each side leaves top below bottom, as a frame one
     // row high does; console operations must then stay harmless.

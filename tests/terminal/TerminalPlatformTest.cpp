@@ -422,6 +422,46 @@ TEST(TerminalOutput, BellRingsAtOnce) {
     EXPECT_TRUE(WIFEXITED(c.wait()));
 }
 
+TEST(TerminalOutput, AnimationStepsReachTheTerminalOnlyWhenPaced) {
+    // Each step draws another Hebrew letter into one cell (code page 862 codes 80h-82h); the
+    // final state is a fourth.
+    const char* const stepGlyphs[] = {"\u05D0", "\u05D1", "\u05D2"};
+    const char* const finalGlyph = "\u05D3";
+    for (const int animMs : {0, 1}) {
+        PtyChild c(80, 25, [animMs](PtyChild& self) {
+            auto p = makeTerminalPlatform({animMs, true});
+            Screen s(*p);
+            s.setTextMode(80);
+            s.hideCursor();
+            p->delay(1);
+            self.report("drawn");
+            p->readKey();
+            for (const int step : {0x80, 0x81, 0x82}) {
+                s.setCell(10, 10, static_cast<std::uint8_t>(step), 0x1F);
+                p->frameDrawn();
+            }
+            s.setCell(10, 10, 0x83, 0x1F);
+            p->delay(1);
+            self.report("animated");
+            p->readKey();
+            return 0;
+        });
+        ASSERT_EQ(c.nextReport(), "drawn");
+        c.drain(30);
+        const std::size_t mark = c.output().size();
+        c.send("a");
+        ASSERT_EQ(c.nextReport(), "animated");
+        EXPECT_TRUE(c.waitForOutput(mark, {finalGlyph})) << "pace " << animMs;
+        const std::string steps = c.output().substr(mark);
+        for (const char* glyph : stepGlyphs) {
+            EXPECT_EQ(steps.find(glyph) != std::string::npos, animMs > 0)
+                << "step " << glyph << " at pace " << animMs;
+        }
+        c.send("b");
+        EXPECT_TRUE(WIFEXITED(c.wait()));
+    }
+}
+
 TEST(TerminalOutput, TerminalThatCannotPlaceTheCursorIsAClearError) {
     PtyChild c(80, 25, [](PtyChild& self) {
         ::setenv("TERM", "dumb", 1);

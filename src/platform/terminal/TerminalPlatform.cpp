@@ -500,12 +500,15 @@ std::uint32_t TerminalPlatform::clockMs() {
 }
 
 void TerminalPlatform::frameDrawn() {
+    // Without pacing nobody could see the steps between, so only the final state is sent, by
+    // the next wait.
     lastWasKeyTest_ = false;
+    if (options_.animMs <= 0) {
+        return;
+    }
     const std::uint64_t deadline = deadlineIn(options_.animMs);
     present();
-    if (options_.animMs > 0) {
-        sleepUntil(deadline);
-    }
+    sleepUntil(deadline);
 }
 
 }  // namespace
