@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -279,6 +280,27 @@ TEST_F(HeadlessRun, ADriverOnAPipeSeesEachScreenBeforeChoosingTheNextKey) {
     const std::string dump = driver.readUntil("\nend\n");
     ASSERT_FALSE(dump.empty());
     EXPECT_EQ(dump.rfind("screen 40x25 ", 0), 0u) << dump;
+    driver.send("b c d\n");
+    driver.closeInput();
+    EXPECT_EQ(driver.wait(), 0);
+}
+
+TEST_F(HeadlessRun, AHeadlessRunMapsNoAudioLibrary) {
+    // Past the splash tune, waiting for its next key: the tones took only virtual time, and
+    // nothing of SDL or of the sound servers' clients was loaded for them.
+    PipeDriver driver(box_, {"--display=headless", "lessons"});
+    driver.send("a\nsnap\n");
+    ASSERT_FALSE(driver.readUntil("\nend\n").empty());
+    std::ifstream maps("/proc/" + std::to_string(driver.pid()) + "/maps");
+    std::string line;
+    int lines = 0;
+    while (std::getline(maps, line)) {
+        ++lines;
+        for (const char* library : {"libSDL2", "libasound", "libpulse", "libpipewire"}) {
+            EXPECT_EQ(line.find(library), std::string::npos) << line;
+        }
+    }
+    EXPECT_GT(lines, 0) << "the program's map was read";
     driver.send("b c d\n");
     driver.closeInput();
     EXPECT_EQ(driver.wait(), 0);

@@ -171,6 +171,7 @@ class PipeDriver {
     PipeDriver(const PipeDriver&) = delete;
     PipeDriver& operator=(const PipeDriver&) = delete;
 
+    pid_t pid() const { return pid_; }
     void send(const std::string& text) {
         if (toChild_ >= 0) {
             [[maybe_unused]] const auto n = ::write(toChild_, text.data(), text.size());

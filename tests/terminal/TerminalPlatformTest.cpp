@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -384,6 +385,41 @@ TEST_P(ToneTime, ToneTakesItsTimeWithOrWithoutADevice) {
         EXPECT_GE(over, 0) << tc.name;
         EXPECT_LE(over, 25) << tc.name;
     }
+    EXPECT_TRUE(WIFEXITED(c.wait()));
+}
+
+TEST(TerminalSound, AMutedRunMapsNoAudioLibrary) {
+    PtyChild c(80, 25, [](PtyChild& self) {
+        auto audioMapped = [] {
+            std::ifstream maps("/proc/self/maps");
+            std::string line;
+            while (std::getline(maps, line)) {
+                if (line.find("libSDL2") != std::string::npos ||
+                    line.find("libasound") != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (audioMapped()) {
+            self.report("skip");
+            return 0;
+        }
+        auto p = makeTerminalPlatform({0, true});
+        Screen s(*p);
+        drawSomething(*p, s);
+        for (int hz : {440, 660, 880}) {
+            p->playTone(hz, 20);
+        }
+        p->keyWaiting();
+        self.report(audioMapped() ? "mapped" : "none");
+        return 0;
+    });
+    const std::string got = c.nextReport();
+    if (got == "skip") {
+        GTEST_SKIP() << "an earlier test in this process loaded the audio library";
+    }
+    EXPECT_EQ(got, "none");
     EXPECT_TRUE(WIFEXITED(c.wait()));
 }
 

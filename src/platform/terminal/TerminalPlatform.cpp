@@ -23,7 +23,7 @@
 #include "platform/terminal/KeyDecoder.h"
 #include "platform/terminal/TerminalGuard.h"
 #include "platform/terminal/TerminalType.h"
-#include "platform/terminal/ToneGenerator.h"
+#include "platform/sound/ToneGenerator.h"
 #include "screen/Cp862.h"
 #include "screen/Screen.h"
 

@@ -12,7 +12,7 @@ struct TerminalOptions {
     bool mute = false;
 };
 
-// The real terminal through ncursesw (and SDL2 audio for tones). Throws FatalError when
+// The real terminal through ncursesw (and SDL2 audio, loaded at the first tone). Throws FatalError when
 // standard input/output is not a terminal. The terminal is restored when the object is
 // destroyed, and on signals and fatal errors.
 std::unique_ptr<Platform> makeTerminalPlatform(const TerminalOptions& options);

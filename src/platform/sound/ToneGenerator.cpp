@@ -1,11 +1,13 @@
-#include "platform/terminal/ToneGenerator.h"
+#include "platform/sound/ToneGenerator.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
+
+#include "platform/sound/SdlAudio.h"
 
 namespace zorvin {
 
@@ -44,8 +46,13 @@ class QuietStderr {
 }  // namespace
 
 struct ToneGenerator::Impl {
+    bool mute = false;
+    // Set once nothing can sound: the library is missing or no device opened. No second try
+    // for every note.
+    bool unavailable = false;
+    bool loaded = false;
+    SdlAudio sdl;
     bool subsystemUp = false;
-    bool deviceFailed = false;
     SDL_AudioDeviceID device = 0;
     int rate = kRate;
     bool sounding = false;
@@ -76,8 +83,23 @@ struct ToneGenerator::Impl {
         if (device != 0) {
             return true;
         }
-        if (!subsystemUp || deviceFailed) {
+        if (mute || unavailable) {
             return false;
+        }
+        QuietStderr quiet;
+        if (!loaded) {
+            loaded = loadSdlAudio(sdl);
+            if (!loaded) {
+                unavailable = true;
+                return false;
+            }
+        }
+        if (!subsystemUp) {
+            subsystemUp = sdl.initSubSystem(SDL_INIT_AUDIO) == 0;
+            if (!subsystemUp) {
+                unavailable = true;
+                return false;
+            }
         }
         SDL_AudioSpec want{};
         want.freq = kRate;
@@ -87,44 +109,41 @@ struct ToneGenerator::Impl {
         want.callback = &Impl::fill;
         want.userdata = this;
         SDL_AudioSpec have{};
-        QuietStderr quiet;
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        device = sdl.openAudioDevice(nullptr, 0, &want, &have, 0);
         if (device == 0) {
-            deviceFailed = true;  // no second try for every note
+            unavailable = true;
+            shutDown();  // its device watcher would otherwise stay awake for nothing
             return false;
         }
         rate = have.freq;
         return true;
     }
 
-    void close() {
-        if (device == 0) {
-            return;
+    void shutDown() {
+        if (device != 0) {
+            sdl.closeAudioDevice(device);
+            device = 0;
         }
-        SDL_CloseAudioDevice(device);
-        device = 0;
+        if (subsystemUp) {
+            sdl.quitSubSystem(SDL_INIT_AUDIO);
+            subsystemUp = false;
+        }
     }
 
     long remainingNow() {
-        SDL_LockAudioDevice(device);
+        sdl.lockAudioDevice(device);
         const long r = remaining;
-        SDL_UnlockAudioDevice(device);
+        sdl.unlockAudioDevice(device);
         return r;
     }
 };
 
 ToneGenerator::ToneGenerator(bool mute) : impl_(std::make_unique<Impl>()) {
-    if (!mute) {
-        QuietStderr quiet;
-        impl_->subsystemUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    }
+    impl_->mute = mute;
 }
 
 ToneGenerator::~ToneGenerator() {
     idle();
-    if (impl_->subsystemUp) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
 }
 
 void ToneGenerator::start(int hz, int ms) {
@@ -133,25 +152,24 @@ void ToneGenerator::start(int hz, int ms) {
         return;
     }
     Impl& s = *impl_;
-    SDL_LockAudioDevice(s.device);
+    s.sdl.lockAudioDevice(s.device);
     s.remaining = static_cast<long>(ms) * s.rate / 1000;
     s.phase = 0;
     s.step = static_cast<double>(hz) / s.rate;
-    SDL_UnlockAudioDevice(s.device);
-    SDL_PauseAudioDevice(s.device, 0);
+    s.sdl.unlockAudioDevice(s.device);
+    s.sdl.pauseAudioDevice(s.device, 0);
     s.sounding = true;
 }
 
 void ToneGenerator::idle() {
     Impl& s = *impl_;
-    if (s.device == 0) {
-        return;
+    if (s.device != 0) {
+        // The audio thread runs a little ahead of real time, so what is left is a buffer or two.
+        for (int i = 0; i < 20 && s.remainingNow() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
-    // The audio thread runs a little ahead of real time, so what is left is a buffer or two.
-    for (int i = 0; i < 20 && s.remainingNow() > 0; ++i) {
-        SDL_Delay(5);
-    }
-    s.close();
+    s.shutDown();
     s.sounding = false;
 }
 
