@@ -1,0 +1,111 @@
+#pragma once
+// Checks a picture of the text screen against its cells: every cell's pixels must be its
+// glyph's pattern in its foreground and background colours, at the picture's scale.
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "platform/render/CellRenderer.h"
+#include "platform/render/Glyphs.h"
+#include "platform/render/Palette.h"
+
+namespace zorvin::test {
+
+struct Picture {
+    std::span<const std::uint8_t> rgba;  // 4 bytes a pixel, R G B A
+    int width = 0;
+    int height = 0;
+};
+
+inline std::string colourName(const std::uint8_t* px) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", px[0], px[1], px[2]);
+    return buf;
+}
+
+inline bool sameColour(const std::uint8_t* px, const render::Rgb& c) {
+    return px[0] == c.r && px[1] == c.g && px[2] == c.b;
+}
+
+// How one cell looks in the picture: 1 when it shows its glyph, 0 when it shows its background
+// only (a blinking character in its hidden half), -1 when it shows neither. The cursor may add
+// its underline to either.
+inline int cellLook(const Picture& pic, int scale, const render::CellView& view, int col, int row,
+                    std::string& why) {
+    const std::size_t at = (static_cast<std::size_t>(row) * view.columns + col) * 2;
+    const std::uint8_t ch = view.cells[at];
+    const std::uint8_t attr = view.cells[at + 1];
+    const render::Glyph& glyph = render::cp862Glyphs()[ch];
+    const render::Rgb fg = render::kPalette[static_cast<std::size_t>(render::foregroundOf(attr))];
+    const render::Rgb bg = render::kPalette[static_cast<std::size_t>(render::backgroundOf(attr))];
+    const int across = (render::kPictureWidth / view.columns / render::kGlyphWidth) * scale;
+    const bool cursorHere = col == view.cursorCol && row == view.cursorRow;
+    bool asGlyph = true;
+    bool asBlank = true;
+    for (int y = 0; y < render::kGlyphHeight * scale; ++y) {
+        const int gy = y / scale;
+        const bool underline = cursorHere && (gy == 13 || gy == 14);
+        for (int x = 0; x < render::kGlyphWidth * across; ++x) {
+            const int gx = x / across;
+            const int px = col * render::kGlyphWidth * across + x;
+            const int py = row * render::kGlyphHeight * scale + y;
+            const std::uint8_t* p =
+                pic.rgba.data() + (static_cast<std::size_t>(py) * pic.width + px) * 4;
+            const bool on = ((glyph[static_cast<std::size_t>(gy)] << gx) & 0x80) != 0;
+            if (underline && sameColour(p, fg)) {
+                continue;
+            }
+            if (!sameColour(p, on ? fg : bg)) {
+                asGlyph = false;
+            }
+            if (!sameColour(p, bg)) {
+                asBlank = false;
+            }
+            if (!asGlyph && !asBlank) {
+                why = "pixel " + std::to_string(px) + "," + std::to_string(py) + " is " +
+                      colourName(p);
+                return -1;
+            }
+        }
+    }
+    return asGlyph ? 1 : 0;
+}
+
+// Empty when every cell of the view is drawn right in pic at scale (the picture starting at its
+// top-left corner); otherwise the first cell that is not. A cell may show as its background
+// only when its character blinks or has no pixels.
+inline std::string pictureMismatch(const Picture& pic, int scale, const render::CellView& view) {
+    if (pic.width < render::kPictureWidth * scale || pic.height < render::kPictureHeight * scale) {
+        return "picture " + std::to_string(pic.width) + "x" + std::to_string(pic.height) +
+               " is smaller than the screen at scale " + std::to_string(scale);
+    }
+    for (int row = 0; row < render::kTextRows; ++row) {
+        for (int col = 0; col < view.columns; ++col) {
+            std::string why;
+            const int look = cellLook(pic, scale, view, col, row, why);
+            const std::uint8_t attr =
+                view.cells[(static_cast<std::size_t>(row) * view.columns + col) * 2 + 1];
+            if (look == 0 && !render::blinks(attr)) {
+                bool blankGlyph = true;
+                const std::uint8_t ch =
+                    view.cells[(static_cast<std::size_t>(row) * view.columns + col) * 2];
+                for (std::uint8_t bits : render::cp862Glyphs()[ch]) {
+                    blankGlyph = blankGlyph && bits == 0;
+                }
+                if (!blankGlyph) {
+                    return "cell " + std::to_string(col + 1) + "," + std::to_string(row + 1) +
+                           ": shows its background only";
+                }
+            }
+            if (look < 0) {
+                return "cell " + std::to_string(col + 1) + "," + std::to_string(row + 1) + ": " +
+                       why;
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace zorvin::test
