@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "app/Program.h"
 #include "exercise/PassageFixture.h"
 #include "exercise/QuestionLoop.h"
+#include "model/Program.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenText.h"
 

@@ -26,13 +26,15 @@ void fill(Screen& screen) {
 
 void BM_OpenLargestBox(benchmark::State& state) {
     zorvin::test::FakePlatform platform;
-    Screen screen(platform);
+    Screen screen;
+    platform.attach(screen);
+    zorvin::Console console{screen, platform};
     screen.setTextMode(80);
     const std::string_view title = " עטק רחב "_cp;
     const std::string_view footer = "Esc - האיצי   הריחבל  Enter -ו ↑↓ םיציחב שמתשה "_cp;
     for (auto _ : state) {
-        zorvin::openBox(screen, cornerXY(1, 1), cornerXY(80, 25), 0x1F, title, zorvin::kAlignCentre,
-                        0x1E, footer, zorvin::kAlignCentre, 0x1E);
+        zorvin::openBox(console, cornerXY(1, 1), cornerXY(80, 25), 0x1F, title,
+                        zorvin::kAlignCentre, 0x1E, footer, zorvin::kAlignCentre, 0x1E);
         benchmark::DoNotOptimize(screen.charAt(40, 13));
     }
     state.counters["frames"] =
@@ -42,22 +44,23 @@ BENCHMARK(BM_OpenLargestBox);
 
 void BM_CloseLargestBox(benchmark::State& state) {
     zorvin::test::FakePlatform platform;
-    Screen screen(platform);
+    Screen screen;
+    platform.attach(screen);
+    zorvin::Console console{screen, platform};
     screen.setTextMode(80);
     fill(screen);
     const auto tl = cornerXY(1, 1);
     const auto br = cornerXY(80, 25);
     const zorvin::ScreenBlock block = zorvin::saveBlock(screen, tl, br);
     for (auto _ : state) {
-        zorvin::closeBox(screen, tl, br, 0x1F, block);
+        zorvin::closeBox(console, tl, br, 0x1F, block);
         benchmark::DoNotOptimize(screen.charAt(40, 13));
     }
 }
 BENCHMARK(BM_CloseLargestBox);
 
 void BM_SaveRestoreScreen(benchmark::State& state) {
-    zorvin::test::FakePlatform platform;
-    Screen screen(platform);
+    Screen screen;
     screen.setTextMode(80);
     fill(screen);
     screen.setWindow(5, 5, 70, 20);
@@ -70,8 +73,7 @@ void BM_SaveRestoreScreen(benchmark::State& state) {
 BENCHMARK(BM_SaveRestoreScreen);
 
 void BM_SaveRestoreBlock(benchmark::State& state) {
-    zorvin::test::FakePlatform platform;
-    Screen screen(platform);
+    Screen screen;
     screen.setTextMode(80);
     fill(screen);
     for (auto _ : state) {

@@ -9,9 +9,9 @@
 #include <new>
 
 #include "app/CommandLine.h"
-#include "app/Program.h"
 #include "app/Startup.h"
 #include "app/SupportDir.h"
+#include "model/Program.h"
 #include "passage/Check.h"
 #include "platform/Diagnostics.h"
 #include "platform/Errors.h"

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
-#include "app/Program.h"
 #include "exercise/QuestionLoop.h"
+#include "model/Program.h"
 #include "opening/Help.h"
 #include "opening/OpeningScreen.h"
 #include "opening/Splash.h"
@@ -15,7 +15,7 @@ void runProgram(Program& program, const std::string& directory) {
     program.screen.hideCursor();
     buildCatalogue(program, directory);
     showSplash(program);
-    program.screen.setTextMode(40);
+    program.console().setTextMode(40);
     program.screen.hideCursor();
     program.screen.currentAttr = 0x75;
     program.screen.clearWindow();
@@ -27,7 +27,7 @@ void runProgram(Program& program, const std::string& directory) {
     while (program.platform.keyWaiting()) {
         program.platform.readKey();
     }
-    program.screen.setTextMode(80);
+    program.console().setTextMode(80);
     program.screen.hideCursor();
     showHelp(program);
     for (;;) {

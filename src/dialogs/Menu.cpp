@@ -26,17 +26,18 @@ std::uint16_t windowWord(int col, int row) {
 
 class Menu {
   public:
-    Menu(Screen& screen, int left, int top, int right, int bottom, int itemCount, Attr boxAttr,
+    Menu(Console console, int left, int top, int right, int bottom, int itemCount, Attr boxAttr,
          Attr itemAttr, Attr barAttr, const std::vector<std::string_view>& items)
-        : screen_(screen),
+        : console_(console),
+          screen_(console.screen),
           boxAttr_(boxAttr),
           itemAttr_(itemAttr),
           barAttr_(barAttr),
           items_(items) {
         // The box is kept on the screen whatever the caller asks: at least one list row
         // below the top, and never past the last row or column.
-        left_ = std::clamp(left, 1, screen.width());
-        right_ = std::clamp(right, left_, screen.width());
+        left_ = std::clamp(left, 1, screen_.width());
+        right_ = std::clamp(right, left_, screen_.width());
         top_ = std::clamp(top, 1, Screen::kRows - kRowsAroundList);
         count_ = std::clamp(itemCount, 0, static_cast<int>(items.size()));
         visible_ = std::min(count_, Screen::kRows - top_ - kRowsAroundList + 1);
@@ -44,7 +45,7 @@ class Menu {
     }
 
     void open(std::string_view title, std::string_view footer) {
-        openBox(screen_, cornerXY(left_, top_), cornerXY(right_, bottom_), boxAttr_, title,
+        openBox(console_, cornerXY(left_, top_), cornerXY(right_, bottom_), boxAttr_, title,
                 kAlignRight, boxAttr_, footer, kAlignCentre, boxAttr_);
         screen_.windowTopLeft = static_cast<std::uint16_t>(screen_.windowTopLeft + 0x0101);
         for (int row = 1; row <= visible_; ++row) {
@@ -58,9 +59,9 @@ class Menu {
 
     int run() {
         for (;;) {
-            const int key = screen_.platform().readKey();
+            const int key = console_.platform.readKey();
             if (key == kExtendedKey) {
-                const int scan = screen_.platform().readKey();
+                const int scan = console_.platform.readKey();
                 if (count_ == 0) {
                     continue;
                 }
@@ -74,7 +75,7 @@ class Menu {
                     return current_;
                 }
             } else if (key == keys::kEsc) {
-                if (askYesNo(screen_, menuEndPrompt(), yesKeys(), noKeys())) {
+                if (askYesNo(console_, menuEndPrompt(), yesKeys(), noKeys())) {
                     return 0;
                 }
             }
@@ -133,6 +134,7 @@ class Menu {
         screen_.setCell(col, bottom_ - 1, lastShown() < count_ ? kMarkBelow : kBlank, boxAttr_);
     }
 
+    Console console_;
     Screen& screen_;
     int left_ = 1;
     int top_ = 1;
@@ -154,10 +156,10 @@ std::string_view menuEndPrompt() {
     return "(ל/כ)? םייסל הצור התא םאה"_cp;
 }
 
-int runMenu(Screen& screen, int left, int top, int right, int bottom, int itemCount, Attr boxAttr,
+int runMenu(Console console, int left, int top, int right, int bottom, int itemCount, Attr boxAttr,
             Attr itemAttr, Attr barAttr, const std::vector<std::string_view>& items,
             std::string_view title, std::string_view footer) {
-    Menu menu(screen, left, top, right, bottom, itemCount, boxAttr, itemAttr, barAttr, items);
+    Menu menu(console, left, top, right, bottom, itemCount, boxAttr, itemAttr, barAttr, items);
     menu.open(title, footer);
     return menu.run();
 }

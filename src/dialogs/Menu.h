@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/Console.h"
 #include "screen/Screen.h"
 
 namespace zorvin {
@@ -11,7 +12,7 @@ namespace zorvin {
 // holds). The box grows downwards to hold the list but never past the screen's last row; a
 // longer list scrolls with the bar, with ↑ and ↓ marks in the box when items lie above or
 // below. Items wider than the list are cut at its left edge.
-int runMenu(Screen& screen, int left, int top, int right, int bottom, int itemCount, Attr boxAttr,
+int runMenu(Console console, int left, int top, int right, int bottom, int itemCount, Attr boxAttr,
             Attr itemAttr, Attr barAttr, const std::vector<std::string_view>& items,
             std::string_view title, std::string_view footer);
 

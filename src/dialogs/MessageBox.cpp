@@ -50,7 +50,8 @@ std::vector<std::string> bodyRows(std::string_view body) {
 
 }  // namespace
 
-void showMessage(Screen& screen, std::string_view title, std::string_view body, Attr attr) {
+void showMessage(Console console, std::string_view title, std::string_view body, Attr attr) {
+    Screen& screen = console.screen;
     const int width = screen.width();
     const std::vector<std::string> rows = bodyRows(body);
     const int inside = static_cast<int>(rows.size());
@@ -71,15 +72,15 @@ void showMessage(Screen& screen, std::string_view title, std::string_view body, 
     screen.currentAttr = kBandAttr;
     screen.clearWindow();
 
-    openBox(screen, tl, br, attr, title, kAlignRight, attr, continueFooter(), kAlignCentre, attr);
+    openBox(console, tl, br, attr, title, kAlignRight, attr, continueFooter(), kAlignCentre, attr);
     for (int row = 1; row <= inside; ++row) {
         writeMarkedRight(screen, 1, row, rows[static_cast<std::size_t>(row - 1)], kBodyAttr);
     }
 
     // One code only: an extended key's scan code is left for the caller's next reading.
-    (void)screen.platform().readKey();
+    (void)console.platform.readKey();
 
-    closeBox(screen, tl, br, attr, under);
+    closeBox(console, tl, br, attr, under);
     restoreRows(screen, lower, kLowerFirst, kLowerCount);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "screen/Console.h"
 #include "screen/Screen.h"
 
 namespace zorvin {
@@ -11,7 +12,7 @@ namespace zorvin {
 // A body of several lines ("#" between them, the first line last in storage) gets one inside
 // row per line, the box and the push growing with it, up to kMaxMessageRows rows; further
 // lines share the last row.
-void showMessage(Screen& screen, std::string_view title, std::string_view body, Attr attr);
+void showMessage(Console console, std::string_view title, std::string_view body, Attr attr);
 
 inline constexpr int kMaxMessageRows = 8;
 

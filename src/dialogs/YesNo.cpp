@@ -61,15 +61,16 @@ const CharSet& noKeys() {
     return keys;
 }
 
-bool askYesNo(Screen& screen, std::string_view prompt, const CharSet& yes, const CharSet& no) {
+bool askYesNo(Console console, std::string_view prompt, const CharSet& yes, const CharSet& no) {
+    Screen& screen = console.screen;
     const CornerXY tl = cornerXY(5, 10);
     const CornerXY br = cornerXY(screen.width() - 5, 13);
     const ScreenBlock under = saveBlock(screen, tl, br);
-    openBox(screen, tl, br, kPromptAttr, {}, kAlignRight, 0, {}, kAlignRight, 0);
+    openBox(console, tl, br, kPromptAttr, {}, kAlignRight, 0, {}, kAlignRight, 0);
     writePrompt(screen, prompt);
     bool answer = false;
     for (;;) {
-        const int key = screen.platform().readKey();
+        const int key = console.platform.readKey();
         if (yes.contains(key)) {
             answer = true;
             break;

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "screen/Console.h"
 #include "screen/Screen.h"
 
 namespace zorvin {
@@ -31,6 +32,6 @@ const CharSet& noKeys();
 // is tested by itself, so the second code of an extended key answers when it is in a set. The
 // cells under the box are put back; the window is left on the box's inside, in 4Fh.
 // A prompt too wide for the inside row is shown on both inside rows, split at a blank.
-bool askYesNo(Screen& screen, std::string_view prompt, const CharSet& yes, const CharSet& no);
+bool askYesNo(Console console, std::string_view prompt, const CharSet& yes, const CharSet& no);
 
 }  // namespace zorvin

@@ -1,9 +1,9 @@
 #include "dictionary/Lookup.h"
 
-#include "app/Program.h"
 #include "dictionary/DictionaryFile.h"
 #include "dictionary/PanelTexts.h"
 #include "dictionary/Picker.h"
+#include "model/Program.h"
 #include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
@@ -90,8 +90,8 @@ void runDictionary(Program& program) {
     setPanelWindow(program);
     screen.currentAttr = kPanelAttr;
     screen.clearWindow();
-    openBox(screen, program.panes.questionPaneTL, program.panes.questionPaneBR, kFrameAttr, "",
-            kAlignRight, 0, "", kAlignRight, 0);
+    openBox(program.console(), program.panes.questionPaneTL, program.panes.questionPaneBR,
+            kFrameAttr, "", kAlignRight, 0, "", kAlignRight, 0);
 
     const int selected = program.selectedPassage;
     const std::string_view passagePath =

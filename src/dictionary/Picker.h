@@ -2,7 +2,7 @@
 // Picking a dictionary word in the passage pane: the first pick, moving it from word to word,
 // scrolling the pane so that the picked word's line is in view, and painting the word.
 
-#include "passage/PassageModel.h"
+#include "model/PassageModel.h"
 #include "screen/Screen.h"
 
 namespace zorvin {

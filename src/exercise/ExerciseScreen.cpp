@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/Program.h"
 #include "exercise/ExerciseLayout.h"
 #include "exercise/ExerciseTexts.h"
+#include "model/Program.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
 #include "screen/TextHelpers.h"
@@ -59,7 +59,7 @@ std::string keyHintText(int screenWidth) {
 
 void drawExerciseScreen(Program& program) {
     Screen& screen = program.screen;
-    screen.setTextMode(program.passage.screenWidth == 40 ? 40 : 80);
+    program.console().setTextMode(program.passage.screenWidth == 40 ? 40 : 80);
     screen.hideCursor();
     const int w = screen.width();
 
@@ -84,14 +84,14 @@ void drawExerciseScreen(Program& program) {
     panes.questionPaneTL = cornerXY(1, 17);
     panes.questionPaneBR = cornerXY(w, 24);
 
-    openBox(screen, panes.textPaneTL, panes.textPaneBR, kPaneBoxAttr, {}, kAlignCentre,
+    openBox(program.console(), panes.textPaneTL, panes.textPaneBR, kPaneBoxAttr, {}, kAlignCentre,
             kPaneBoxAttr, texts::textPaneFooter(), kAlignCentre, kPaneBoxAttr);
     panes.textPaneTL = static_cast<CornerXY>(panes.textPaneTL + kOneCell);
     panes.textPaneBR = static_cast<CornerXY>(panes.textPaneBR - kOneCell);
 
     const Attr questionAttr = static_cast<Attr>(kAnswerAttrs[0] + 0x0F);
-    openBox(screen, panes.questionPaneTL, panes.questionPaneBR, questionAttr, {}, kAlignCentre,
-            questionAttr, texts::questionPaneFooter(), kAlignCentre, questionAttr);
+    openBox(program.console(), panes.questionPaneTL, panes.questionPaneBR, questionAttr, {},
+            kAlignCentre, questionAttr, texts::questionPaneFooter(), kAlignCentre, questionAttr);
     panes.questionPaneTL = static_cast<CornerXY>(panes.questionPaneTL + kOneCell);
     panes.questionPaneBR = static_cast<CornerXY>(panes.questionPaneBR - kOneCell);
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/Program.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/YesNo.h"
 #include "dictionary/Lookup.h"
@@ -11,6 +10,7 @@
 #include "exercise/ExerciseTexts.h"
 #include "exercise/Results.h"
 #include "exercise/TextLayout.h"
+#include "model/Program.h"
 #include "opening/Help.h"
 #include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
@@ -70,20 +70,19 @@ void showEndBoxes(Program& program) {
     // other boxes, 5 to 35.
     const int left = w >= 80 ? 10 : 5;
     const int right = w >= 80 ? 70 : w - 5;
-    openBox(screen, cornerXY(left, 15), cornerXY(right, 17), kEndAttr, {}, kAlignRight, 0, {},
-            kAlignRight, 0);
+    openBox(program.console(), cornerXY(left, 15), cornerXY(right, 17), kEndAttr, {}, kAlignRight,
+            0, {}, kAlignRight, 0);
     writeCentered(screen, 1, texts::endLine1(), kEndAttr);
-    openBox(screen, cornerXY(left, 18), cornerXY(right, 20), kEndKeyAttr, {}, kAlignRight, 0, {},
-            kAlignRight, 0);
+    openBox(program.console(), cornerXY(left, 18), cornerXY(right, 20), kEndKeyAttr, {},
+            kAlignRight, 0, {}, kAlignRight, 0);
     writeCentered(screen, 1, texts::endLine2(), kEndKeyAttr);
-    (void)screen.platform().readKey();
+    (void)program.platform.readKey();
 }
 
 // One gap, from its answer windows to its end (answered, given up, or the exercise left).
 void runGap(Program& program) {
     ExerciseState& ex = program.exercise;
     const Passage& passage = program.passage;
-    Screen& screen = program.screen;
     GapState gap;
     gap.order = chooseAnswerOrder(program.random);
     drawAnswerWindows(program, gap.order);
@@ -94,21 +93,23 @@ void runGap(Program& program) {
             const auto window = static_cast<std::size_t>(k);
             const int answer = gap.order[window];
             if (answer == 1) {
-                showMessage(screen, {}, pickPraiseWord(program), kMessageAttr);
+                showMessage(program.console(), {}, pickPraiseWord(program), kMessageAttr);
                 gap.tried[window] = true;
                 gap.done = true;
             } else if (gap.tried[window]) {
-                showMessage(screen, {}, texts::alreadyChosen(), kMessageAttr);
+                showMessage(program.console(), {}, texts::alreadyChosen(), kMessageAttr);
             } else {
                 const std::string title = pickWrongWord(program);
                 const auto& feedback =
                     passage.feedbackTexts[static_cast<std::size_t>(ex.currentGap)]
                                          [static_cast<std::size_t>(answer)];
-                showMessage(screen, title, fittedBody(program, textOf(feedback)), kMessageAttr);
+                showMessage(program.console(), title, fittedBody(program, textOf(feedback)),
+                            kMessageAttr);
                 gap.tried[window] = true;
             }
         } else if (k == keys::kEsc) {
-            ex.passageFinished = askYesNo(screen, texts::leavePrompt(), yesKeys(), noKeys());
+            ex.passageFinished =
+                askYesNo(program.console(), texts::leavePrompt(), yesKeys(), noKeys());
         }
     }
     if (!gap.done && !ex.passageFinished) {

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Program.h"
 #include "dialogs/YesNo.h"
 #include "exercise/ExerciseTexts.h"
 #include "exercise/QuestionLoop.h"
 #include "exercise/TextLayout.h"
+#include "model/Program.h"
 #include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
@@ -169,16 +169,16 @@ void runReview(Program& program) {
 
     panes.questionPaneTL = static_cast<CornerXY>(panes.questionPaneTL - kOneCell);
     panes.questionPaneBR = static_cast<CornerXY>(panes.questionPaneBR + kOneCell);
-    openBox(screen, panes.questionPaneTL, panes.questionPaneBR, kReviewPaneAttr, {}, kAlignRight, 0,
-            {}, kAlignRight, 0);
+    openBox(program.console(), panes.questionPaneTL, panes.questionPaneBR, kReviewPaneAttr, {},
+            kAlignRight, 0, {}, kAlignRight, 0);
     panes.questionPaneTL = static_cast<CornerXY>(panes.questionPaneTL + kOneCell);
     panes.questionPaneBR = static_cast<CornerXY>(panes.questionPaneBR - kOneCell);
     writeCentered(screen, 3, texts::reviewHint(), kReviewHintAttr);
 
     panes.textPaneTL = static_cast<CornerXY>(panes.textPaneTL - kOneCell);
     panes.textPaneBR = static_cast<CornerXY>(panes.textPaneBR + kOneCell);
-    openBox(screen, panes.textPaneTL, panes.textPaneBR, kReviewTextBoxAttr, {}, kAlignRight, 0, {},
-            kAlignRight, 0);
+    openBox(program.console(), panes.textPaneTL, panes.textPaneBR, kReviewTextBoxAttr, {},
+            kAlignRight, 0, {}, kAlignRight, 0);
     panes.textPaneTL = static_cast<CornerXY>(panes.textPaneTL + kOneCell);
     panes.textPaneBR = static_cast<CornerXY>(panes.textPaneBR - kOneCell);
 
@@ -217,7 +217,7 @@ void showResults(Program& program) {
     const bool wide = w >= 80;
     const CornerXY tl = wide ? cornerXY(5, 6) : cornerXY(1, 6);
     const CornerXY br = wide ? cornerXY(w - 5, 20) : cornerXY(w, 20);
-    openBox(screen, tl, br, kBoardAttr, texts::boardTitle(), kAlignRight, kBoardAttr,
+    openBox(program.console(), tl, br, kBoardAttr, texts::boardTitle(), kAlignRight, kBoardAttr,
             texts::boardFooter(), kAlignCentre, kBoardAttr);
     if (wide) {
         writeWideBoard(screen, lines, passage.closingText());
@@ -229,7 +229,7 @@ void showResults(Program& program) {
     if (!ex.passageFinished) {
         return;
     }
-    if (!askYesNo(screen, texts::reviewPrompt(), yesKeys(), noKeys())) {
+    if (!askYesNo(program.console(), texts::reviewPrompt(), yesKeys(), noKeys())) {
         return;
     }
     runReview(program);

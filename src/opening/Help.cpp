@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
 #include "screen/SaveRestore.h"
@@ -94,10 +94,10 @@ void showHelp(Program& program) {
     // its window, cursor and attribute, is kept aside meanwhile.
     const int width = screen.width();
     ScreenSave saved = saveScreen(screen);
-    screen.setTextMode(kPictureWidth);
+    program.console().setTextMode(kPictureWidth);
     screen.hideCursor();
     showOnWideScreen(program);
-    screen.setTextMode(width);
+    program.console().setTextMode(width);
     screen.hideCursor();
     restoreScreen(screen, saved);
 }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "app/Program.h"
+#include "model/Program.h"
 
 namespace zorvin {
 

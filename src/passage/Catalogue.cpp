@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "platform/Diagnostics.h"
 #include "platform/Directory.h"
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/Program.h"
 #include "dialogs/Menu.h"
 #include "dialogs/MessageBox.h"
+#include "model/Program.h"
 #include "passage/PassageParser.h"
 #include "platform/Errors.h"
 #include "screen/Cp862.h"
@@ -30,8 +30,8 @@ int runPassageMenu(Program& program) {
     for (int i = 1; i <= program.catalogue.passageCount; ++i) {
         titles.push_back(textOf(program.catalogue.passageTitles[static_cast<std::size_t>(i)]));
     }
-    return runMenu(screen, 2, 7, screen.width() - 2, 10, program.catalogue.passageCount, 0x1E, 0x1E,
-                   0x70, titles, kMenuTitle, kMenuFooter);
+    return runMenu(program.console(), 2, 7, screen.width() - 2, 10, program.catalogue.passageCount,
+                   0x1E, 0x1E, 0x70, titles, kMenuTitle, kMenuFooter);
 }
 
 // Reads the file at path into the passage model; false, with the model as it was, when the
@@ -56,7 +56,7 @@ void choosePassage(Program& program) {
         screen.setWindow(1, 1, screen.width(), Screen::kRows);
         screen.currentAttr = Screen::kNormalAttr;
         screen.clearWindow();
-        screen.setTextMode(80);
+        program.console().setTextMode(80);
         program.passage.screenWidth = 80;
         screen.hideCursor();
         if (program.catalogue.passageCount <= 0) {
@@ -72,7 +72,7 @@ void choosePassage(Program& program) {
         if (loadPassage(program, path)) {
             return;
         }
-        showMessage(screen, kRefusedTitle, kRefusedBody, kMessageAttr);
+        showMessage(program.console(), kRefusedTitle, kRefusedBody, kMessageAttr);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "passage/PassageModel.h"
+#include "model/PassageModel.h"
 #include "platform/TextFile.h"
 
 namespace zorvin {

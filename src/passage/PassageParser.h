@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "passage/PassageModel.h"
+#include "model/PassageModel.h"
 #include "platform/TextFile.h"
 
 namespace zorvin {

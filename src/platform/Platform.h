@@ -6,18 +6,18 @@
 
 namespace zorvin {
 
-class Screen;
+class ScreenView;
 
 class Platform {
   public:
     virtual ~Platform() = default;
 
-    // The screen whose cells the backend shows. Called once, by the screen's constructor.
-    virtual void attach(const Screen& screen) = 0;
+    // The screen whose cells, cursor and mode the backend shows. Called once, before the
+    // program draws.
+    virtual void attach(const ScreenView& screen) = 0;
 
     // A text mode has been set (40 or 80 columns, 25 rows).
     virtual void setMode(int columns) = 0;
-    virtual void hideCursor() = 0;
 
     // Key codes 0..255; an extended key gives 0 and then its scan code. Every wait shows the
     // screen first, so what the core drew is visible whenever the program pauses.

@@ -47,9 +47,10 @@ void drawFrame(Screen& screen, CornerXY& tl, CornerXY& br, Attr attr, bool shrin
     }
 }
 
-void openBox(Screen& screen, CornerXY tl, CornerXY br, Attr frameAttr, std::string_view title,
+void openBox(Console console, CornerXY tl, CornerXY br, Attr frameAttr, std::string_view title,
              int titleMode, Attr titleAttr, std::string_view footer, int footerMode,
              Attr footerAttr) {
+    Screen& screen = console.screen;
     title = title.substr(0, std::min<std::size_t>(title.size(), 80));
     footer = footer.substr(0, std::min<std::size_t>(footer.size(), 80));
     const int wd = cornerCol(br) - cornerCol(tl);
@@ -60,7 +61,7 @@ void openBox(Screen& screen, CornerXY tl, CornerXY br, Attr frameAttr, std::stri
     CornerXY b = cornerXY(cornerCol(br) - s, cornerRow(br) - s);
     for (int pass = 1; pass <= m; ++pass) {
         drawFrame(screen, a, b, frameAttr, false);
-        screen.platform().frameDrawn();
+        console.platform.frameDrawn();
         if (pass % 2 == 1) {
             a = static_cast<CornerXY>(a - kOneCell);
         } else {
@@ -69,7 +70,7 @@ void openBox(Screen& screen, CornerXY tl, CornerXY br, Attr frameAttr, std::stri
     }
     if (m % 2 == 0) {
         drawFrame(screen, a, b, frameAttr, false);
-        screen.platform().frameDrawn();
+        console.platform.frameDrawn();
     }
     screen.setWindow(cornerCol(tl), cornerRow(tl), cornerCol(br), cornerRow(br));
     if (titleMode == kAlignRight) {
@@ -85,7 +86,8 @@ void openBox(Screen& screen, CornerXY tl, CornerXY br, Attr frameAttr, std::stri
     shrinkWindow(screen);
 }
 
-void closeBox(Screen& screen, CornerXY tl, CornerXY br, Attr attr, const ScreenBlock& block) {
+void closeBox(Console console, CornerXY tl, CornerXY br, Attr attr, const ScreenBlock& block) {
+    Screen& screen = console.screen;
     const int wd = cornerCol(br) - cornerCol(tl);
     const int ht = cornerRow(br) - cornerRow(tl);
     const int steps =
@@ -97,7 +99,7 @@ void closeBox(Screen& screen, CornerXY tl, CornerXY br, Attr attr, const ScreenB
     for (int pass = 1; pass <= steps; ++pass) {
         drawFrame(screen, a, b, attr, false);
         // Shown before the picture comes back over it, so that a paced display sees it shrink.
-        screen.platform().frameDrawn();
+        console.platform.frameDrawn();
         restoreBlock(screen, block);
         if (pass % 2 == 1) {
             a = static_cast<CornerXY>(a + kOneCell);

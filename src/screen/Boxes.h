@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "screen/Console.h"
 #include "screen/SaveRestore.h"
 #include "screen/Screen.h"
 
@@ -15,12 +16,12 @@ inline constexpr int kAlignCentre = 0;
 // frame's top-left cell. With shrinkCorners, tl and br are moved onto the inside too.
 void drawFrame(Screen& screen, CornerXY& tl, CornerXY& br, Attr attr, bool shrinkCorners);
 
-void openBox(Screen& screen, CornerXY tl, CornerXY br, Attr frameAttr, std::string_view title,
+void openBox(Console console, CornerXY tl, CornerXY br, Attr frameAttr, std::string_view title,
              int titleMode, Attr titleAttr, std::string_view footer, int footerMode,
              Attr footerAttr);
 
 // block holds what was under the box (saveBlock with the same corners); it is restored at
 // every step and kept.
-void closeBox(Screen& screen, CornerXY tl, CornerXY br, Attr attr, const ScreenBlock& block);
+void closeBox(Console console, CornerXY tl, CornerXY br, Attr attr, const ScreenBlock& block);
 
 }  // namespace zorvin

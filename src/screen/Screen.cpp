@@ -4,22 +4,26 @@
 
 namespace zorvin {
 
-Screen::Screen(Platform& platform) : platform_(platform) {
-    platform_.attach(*this);
+std::span<const Cell> Screen::row(int r) const {
+    if (r < 0 || r >= kRows) {
+        return {};
+    }
+    return {cells_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width_),
+            static_cast<std::size_t>(width_)};
 }
 
 std::uint8_t Screen::byteAt(long offset) const {
     if (offset < 0 || offset >= bufferSize()) {
         return 0;
     }
-    return cells_[static_cast<std::size_t>(offset)];
+    return bytes()[offset];
 }
 
 void Screen::setByte(long offset, std::uint8_t value) {
     if (offset < 0 || offset >= bufferSize()) {
         return;
     }
-    cells_[static_cast<std::size_t>(offset)] = value;
+    bytes()[offset] = value;
 }
 
 namespace {
@@ -46,14 +50,14 @@ void Screen::readBytes(long offset, std::uint8_t* out, std::size_t n) const {
     std::fill(out, out + n, std::uint8_t{0});
     const Span s = inside(offset, n, bufferSize());
     if (s.length > 0) {
-        std::copy_n(cells_.begin() + (offset + static_cast<long>(s.skip)), s.length, out + s.skip);
+        std::copy_n(bytes() + (offset + static_cast<long>(s.skip)), s.length, out + s.skip);
     }
 }
 
 void Screen::writeBytes(long offset, const std::uint8_t* in, std::size_t n) {
     const Span s = inside(offset, n, bufferSize());
     if (s.length > 0) {
-        std::copy_n(in + s.skip, s.length, cells_.begin() + (offset + static_cast<long>(s.skip)));
+        std::copy_n(in + s.skip, s.length, bytes() + (offset + static_cast<long>(s.skip)));
     }
 }
 
@@ -96,16 +100,13 @@ void Screen::setCell(int col, int row, std::uint8_t ch, Attr attr) {
 
 void Screen::setTextMode(int columns) {
     width_ = columns == 40 ? 40 : 80;
-    for (std::size_t i = 0; i < cells_.size(); i += 2) {
-        cells_[i] = ' ';
-        cells_[i + 1] = kNormalAttr;
-    }
+    cells_.fill(Cell{' ', kNormalAttr});
     windowTopLeft = 0;
     windowBottomRight = static_cast<std::uint16_t>(((kRows - 1) << 8) | (width_ - 1));
     currentAttr = kNormalAttr;
     cursorCol_ = 1;
     cursorRow_ = 1;
-    platform_.setMode(width_);
+    cursorVisible_ = true;
 }
 
 void Screen::setWindow(int x1, int y1, int x2, int y2) {
@@ -136,8 +137,8 @@ void Screen::copyRow(int from, int to, int left, int right) {
     const auto cellOffset = [this](int col, int row) {
         return static_cast<std::ptrdiff_t>((row - 1) * width_ + (col - 1)) * 2;
     };
-    const auto first = cells_.begin() + cellOffset(left, from);
-    std::copy(first, first + (right - left + 1) * 2, cells_.begin() + cellOffset(left, to));
+    const auto first = bytes() + cellOffset(left, from);
+    std::copy(first, first + (right - left + 1) * 2, bytes() + cellOffset(left, to));
 }
 
 void Screen::scrollUp(int top, int bottom, int left, int right) {
@@ -196,7 +197,6 @@ void Screen::writeChar(std::uint8_t ch) {
     };
     switch (ch) {
         case 7:
-            platform_.bell();
             return;
         case 13:
             cursorCol_ = left;
@@ -224,10 +224,6 @@ void Screen::write(std::string_view text) {
     for (char c : text) {
         writeChar(static_cast<std::uint8_t>(c));
     }
-}
-
-void Screen::hideCursor() {
-    platform_.hideCursor();
 }
 
 void Screen::putCellLeft(int col, int row, std::uint8_t ch, Attr attr) {

@@ -2,14 +2,16 @@
 // The cell screen and its console: 25 rows of two-byte cells (code page 862 character,
 // attribute) with a row stride of screenWidth, the current window, attribute and cursor, and
 // the console operations over them. Every write is clipped to the buffer, whatever the
-// coordinates.
+// coordinates. The screen only holds cells: displays read it through ScreenView, and the text
+// mode, the bell and animation frames reach the display through the Console.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
-#include "platform/Platform.h"
+#include "platform/ScreenView.h"
 
 namespace zorvin {
 
@@ -27,9 +29,9 @@ constexpr int cornerRow(CornerXY c) {
     return (c >> 8) & 0xFF;
 }
 
-class Screen {
+class Screen final : public ScreenView {
   public:
-    static constexpr int kRows = 25;
+    static constexpr int kRows = ScreenView::kRows;
     // Hidden rows after row 25, so that the margin of a saved whole-screen block stays inside.
     static constexpr int kHiddenRows = 3;
     static constexpr int kMaxWidth = 80;
@@ -37,13 +39,18 @@ class Screen {
         static_cast<std::size_t>(kRows + kHiddenRows) * kMaxWidth * 2;
     static constexpr Attr kNormalAttr = 0x07;
 
-    explicit Screen(Platform& platform);
+    Screen() = default;
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    Platform& platform() { return platform_; }
     // Columns of the current text mode; the row stride of every cell address.
-    int width() const { return width_; }
+    int width() const override { return width_; }
+    std::span<const Cell> row(int r) const override;
+    CursorState cursor() const override { return {cursorCol_ - 1, cursorRow_ - 1, cursorVisible_}; }
+    WindowRect window() const override {
+        return {windowLeft() - 1, windowTop() - 1, windowRight() - 1, windowBottom() - 1};
+    }
+    std::uint8_t textAttr() const override { return currentAttr; }
 
     // Raw buffer access by byte offset. Reads outside the buffer give 0, writes are dropped.
     std::uint8_t byteAt(long offset) const;
@@ -75,8 +82,9 @@ class Screen {
     int windowWidth() const { return windowRight() - windowLeft() + 1; }
     int windowHeight() const { return windowBottom() - windowTop() + 1; }
 
-    // Console operations.
-    void setTextMode(int columns);  // 40 or 80
+    // Console operations. Setting a text mode (40 or 80) clears the screen and shows the
+    // cursor; the caller tells the display (Console::setTextMode does both).
+    void setTextMode(int columns);
     void setWindow(int x1, int y1, int x2, int y2);
     void clearWindow();
     void insertLine();
@@ -87,9 +95,11 @@ class Screen {
     // 1-based screen position of the cursor.
     int cursorScreenCol() const { return cursorCol_; }
     int cursorScreenRow() const { return cursorRow_; }
+    // Console output. Code 7 (the bell) neither shows nor moves anything: ringing it is the
+    // display's work, which the screen leaves to its caller.
     void write(std::string_view text);
     void writeChar(std::uint8_t ch);
-    void hideCursor();
+    void hideCursor() { cursorVisible_ = false; }
 
     // Cell writers. col and row count from the window's top-left corner (putCellLeft) or
     // from its right edge (putCellRight, where column 1 is the fourth cell from the edge).
@@ -101,11 +111,17 @@ class Screen {
     void blankRow(int row, int left, int right);
     void copyRow(int from, int to, int left, int right);
 
-    Platform& platform_;
+    std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(cells_.data()); }
+    const std::uint8_t* bytes() const {
+        return reinterpret_cast<const std::uint8_t*>(cells_.data());
+    }
+
+    static_assert(sizeof(Cell) == 2, "cells are addressed as two bytes each");
     int width_ = 80;
-    std::array<std::uint8_t, kBufferBytes> cells_{};
+    std::array<Cell, kBufferBytes / 2> cells_{};
     int cursorCol_ = 1;
     int cursorRow_ = 1;
+    bool cursorVisible_ = false;
 };
 
 }  // namespace zorvin

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "screen/LineWriter.h"
 #include "screen/TextHelpers.h"
 #include "view/PassagePane.h"

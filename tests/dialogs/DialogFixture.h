@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "screen/Console.h"
 #include "screen/Screen.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenText.h"
@@ -74,7 +75,10 @@ inline Attr patternAttr(int col, int row) {
 
 class DialogTest : public ::testing::Test {
   protected:
-    DialogTest() { useMode(80); }
+    DialogTest() {
+        platform.attach(screen);
+        useMode(80);
+    }
 
     void useMode(int columns) {
         screen.setTextMode(columns);
@@ -90,7 +94,8 @@ class DialogTest : public ::testing::Test {
     const Picture& atKey(std::size_t n) const { return platform.photos.at(n); }
 
     PhotoPlatform platform;
-    Screen screen{platform};
+    Screen screen;
+    Console console{screen, platform};
     Picture before;
 };
 

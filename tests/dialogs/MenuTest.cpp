@@ -32,7 +32,7 @@ class MenuTest : public DialogTest {
         }
         items.assign(texts.begin(), texts.end());
         platform.keys.assign(keys.begin(), keys.end());
-        return runMenu(screen, 2, 7, 78, 10, count, kBox, kItem, kBar, items, kTitle, kFooter);
+        return runMenu(console, 2, 7, 78, 10, count, kBox, kItem, kBar, items, kTitle, kFooter);
     }
 
     // A list row, columns 3-77: the item's text ending on column 73, blank elsewhere.
@@ -198,7 +198,7 @@ TEST_F(MenuTest, LongItemIsCutAtTheListsLeftEdge) {
     texts = {std::string(60, 'y') + std::string(20, 'x'), "short"};
     items.assign(texts.begin(), texts.end());
     platform.type({kEnter});
-    ASSERT_EQ(runMenu(screen, 2, 7, 78, 10, 2, kBox, kItem, kBar, items, kTitle, kFooter), 1);
+    ASSERT_EQ(runMenu(console, 2, 7, 78, 10, 2, kBox, kItem, kBar, items, kTitle, kFooter), 1);
     const Picture& p = atKey(0);
     // The last 70 characters stand on columns 4-73; column 3 stays blank, the frame whole.
     EXPECT_EQ(p.text(9, 4, 73), std::string_view(texts[0]).substr(10));

@@ -22,7 +22,7 @@ class MessageBoxTest : public DialogTest {
         platform.keys = std::move(keys);
         platform.keysRead.clear();
         platform.photos.clear();
-        showMessage(screen, title, body, kFrame);
+        showMessage(console, title, body, kFrame);
     }
 
     int right() const { return screen.width() - 5; }

@@ -18,7 +18,7 @@ const std::string_view kReviewPrompt = "(ל/כ) ?בוש עטקב ןייעל ךנ
 
 class YesNoTest : public DialogTest {
   protected:
-    bool ask(std::string_view prompt) { return askYesNo(screen, prompt, yesKeys(), noKeys()); }
+    bool ask(std::string_view prompt) { return askYesNo(console, prompt, yesKeys(), noKeys()); }
 
     // The box frame and its blank red inside, columns 5 to W-5 of rows 10-13, as shown while
     // the prompt waits; cells holding the prompt text are left to the caller.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "opening/TempDir.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenText.h"

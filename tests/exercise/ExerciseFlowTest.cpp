@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/Program.h"
 #include "exercise/ExercisePlatform.h"
 #include "exercise/ExerciseTexts.h"
 #include "exercise/PassageFixture.h"
 #include "exercise/QuestionLoop.h"
 #include "exercise/Results.h"
+#include "model/Program.h"
 #include "screen/TextHelpers.h"
 
 namespace zorvin::test {

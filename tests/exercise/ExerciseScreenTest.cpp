@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/Program.h"
 #include "exercise/ExerciseLayout.h"
 #include "exercise/ExerciseScreen.h"
 #include "exercise/ExerciseTexts.h"
 #include "exercise/PassageFixture.h"
+#include "model/Program.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenText.h"
 
@@ -26,7 +26,7 @@ TEST(ExerciseScreen, PanesSpanTheWidthInBothModes) {
         const Screen& s = l.program.screen;
         ASSERT_EQ(s.width(), width);
         EXPECT_EQ(l.fake.modes.back(), width);
-        EXPECT_GE(l.fake.cursorHides, 1);
+        EXPECT_FALSE(s.cursor().visible);
         // Frames: text pane rows 2-16, question pane rows 17-24, both from column 1 to width.
         EXPECT_EQ(s.charAt(1, 2), 201);
         EXPECT_EQ(s.charAt(width, 2), 187);

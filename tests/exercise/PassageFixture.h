@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Program.h"
+#include "model/Program.h"
 
 namespace zorvin::test {
 

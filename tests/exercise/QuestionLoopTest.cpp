@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "app/Program.h"
 #include "exercise/ExercisePlatform.h"
 #include "exercise/ExerciseScreen.h"
 #include "exercise/ExerciseTexts.h"
@@ -10,6 +9,7 @@
 #include "exercise/QuestionLoop.h"
 #include "exercise/Results.h"
 #include "exercise/TextLayout.h"
+#include "model/Program.h"
 #include "screen/SaveRestore.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenText.h"

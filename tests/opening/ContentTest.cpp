@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "opening/OpeningScreen.h"
 #include "opening/Splash.h"
 #include "passage/Check.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "opening/TempDir.h"
 #include "screen/SaveRestore.h"
 #include "support/FakePlatform.h"
@@ -219,7 +219,7 @@ TEST_F(HelpTest, NarrowScreenShowsTheWidePictureAndComesBackExactly) {
     const auto before = cellsOf(screen());
     const std::uint16_t tl = screen().windowTopLeft;
     const std::uint16_t br = screen().windowBottomRight;
-    const int hides = platform.cursorHides;
+    const int waitsWithCursor = platform.waitsWithCursor;
     platform.modes.clear();
 
     for (char key : {'a', 'b'}) {
@@ -237,7 +237,8 @@ TEST_F(HelpTest, NarrowScreenShowsTheWidePictureAndComesBackExactly) {
         EXPECT_EQ(screen().currentAttr, 0x5A);
     }
     EXPECT_EQ(platform.modes, (std::vector<int>{80, 40, 80, 40}));
-    EXPECT_EQ(platform.cursorHides, hides + 4) << "the cursor hidden after every mode change";
+    EXPECT_EQ(platform.waitsWithCursor, waitsWithCursor) << "the cursor hidden at every key read";
+    EXPECT_FALSE(screen().cursor().visible) << "and hidden again after the last mode change";
 }
 
 TEST_F(HelpTest, NarrowScreenWithoutHelpFileStaysAsItWas) {

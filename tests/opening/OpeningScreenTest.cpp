@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "opening/TempDir.h"
 #include "platform/Errors.h"
 #include "support/FakePlatform.h"

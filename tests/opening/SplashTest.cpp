@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "opening/TempDir.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenText.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "platform/Errors.h"
 #include "support/FakePlatform.h"
 

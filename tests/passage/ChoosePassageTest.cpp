@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
+#include "model/Program.h"
 #include "passage/Catalogue.h"
 #include "passage/Loader.h"
 #include "passage/PassageFixture.h"

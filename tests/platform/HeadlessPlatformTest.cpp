@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/headless/KeyTokens.h"
 #include "platform/headless/ScreenDump.h"
+#include "screen/Console.h"
 #include "screen/Screen.h"
 
 namespace zorvin {
@@ -86,6 +87,7 @@ TEST(KeyTokens, BadTokensAreRefusedWithTheTokenQuoted) {
 
 class HeadlessTest : public ::testing::Test {
   protected:
+    HeadlessTest() { platform_.attach(screen_); }
     void script(const std::string& text) {
         keys_.str(text);
         keys_.clear();
@@ -100,7 +102,7 @@ class HeadlessTest : public ::testing::Test {
     std::ostringstream dumps_;
     std::ostringstream events_;
     HeadlessPlatform platform_{keys_, dumps_, &events_};
-    Screen screen_{platform_};
+    Screen screen_;
 };
 
 TEST_F(HeadlessTest, KeysAreReadOneGroupAtATimeAndNeverAhead) {
@@ -150,7 +152,8 @@ TEST_F(HeadlessTest, AKeyNeededWhenTheScriptIsOverEndsTheRun) {
     std::istringstream keys("  \n snap ");
     std::ostringstream dumps;
     HeadlessPlatform platform(keys, dumps, nullptr);
-    Screen screen(platform);
+    Screen screen;
+    platform.attach(screen);
     EXPECT_FALSE(platform.keyWaiting());
     EXPECT_THROW(platform.keyWaiting(), ScriptEnded);
     EXPECT_EQ(dumps.str().rfind("screen 80x25", 0), 0u);  // the snap on the way was written
@@ -223,7 +226,7 @@ TEST_F(HeadlessTest, TheDumpFormat) {
 
 TEST_F(HeadlessTest, EventsCarryTheVirtualTime) {
     script("x F1");
-    screen_.setTextMode(40);
+    Console{screen_, platform_}.setTextMode(40);
     platform_.playTone(900, 400);
     platform_.delay(50);
     platform_.frameDrawn();  // frames take no time and leave no line

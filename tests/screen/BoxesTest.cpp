@@ -127,7 +127,8 @@ TEST_F(Boxes, OpenBoxGrowsFromItsMiddle) {
         fillPattern();
         platform.recorded.clear();
         platform.cursorAtFrame.clear();
-        openBox(screen, cornerXY(c.x1, c.y1), cornerXY(c.x2, c.y2), 0x1F, "", 0, 0x1E, "", 0, 0x1E);
+        openBox(console, cornerXY(c.x1, c.y1), cornerXY(c.x2, c.y2), 0x1F, "", 0, 0x1E, "", 0,
+                0x1E);
         EXPECT_EQ(platform.recorded, c.frames);
         for (std::size_t i = 0; i < platform.recorded.size(); ++i) {
             const Frame& f = platform.recorded[i];
@@ -151,7 +152,7 @@ TEST_F(Boxes, OpenBoxGrowsFromItsMiddle) {
 }
 
 TEST_F(Boxes, TheLargestBoxTakes25Frames) {
-    openBox(screen, cornerXY(1, 1), cornerXY(80, 25), 0x1F, "", 0, 0x1E, "", 0, 0x1E);
+    openBox(console, cornerXY(1, 1), cornerXY(80, 25), 0x1F, "", 0, 0x1E, "", 0, 0x1E);
     ASSERT_EQ(platform.recorded.size(), 25u);
     EXPECT_EQ(platform.recorded.front(), (Frame{13, 13, 68, 13}));
     EXPECT_EQ(platform.recorded.back(), (Frame{1, 1, 80, 25}));
@@ -182,7 +183,7 @@ TEST_F(Boxes, TitlesAndFootersStandOnTheBorders) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fillPattern();
-        openBox(screen, cornerXY(c.x1, c.y1), cornerXY(c.x2, c.y2), 0x1F, c.title, c.titleMode,
+        openBox(console, cornerXY(c.x1, c.y1), cornerXY(c.x2, c.y2), 0x1F, c.title, c.titleMode,
                 0x1E, c.footer, c.footerMode, 0x4F);
         const int titleTo = c.titleFrom + static_cast<int>(c.title.size()) - 1;
         const int footerTo = c.footerFrom + static_cast<int>(c.footer.size()) - 1;
@@ -214,7 +215,7 @@ TEST_F(Boxes, HebrewTitleOfAMenuBox) {
     // A menu footer, centred on the bottom border of an 80-column box.
     const std::string_view footer = "Esc - האיצי   הריחבל  Enter -ו ↑↓ םיציחב שמתשה "_cp;
     const std::string_view title = " עטק רחב "_cp;
-    openBox(screen, cornerXY(1, 3), cornerXY(80, 20), 0x1F, title, kAlignCentre, 0x1E, footer,
+    openBox(console, cornerXY(1, 3), cornerXY(80, 20), 0x1F, title, kAlignCentre, 0x1E, footer,
             kAlignCentre, 0x1E);
     // W = 80: title col (79 - 9) / 2 = 35, last character on column 80 - 2 - 35.
     EXPECT_EQ(rowText(screen, 3, 43 - 8, 43), title);
@@ -232,7 +233,7 @@ TEST_F(Boxes, LongTitlesAreCutTo80Characters) {
     for (int i = 0; i < 90; ++i) {
         title.push_back(static_cast<char>('A' + i % 26));
     }
-    openBox(screen, cornerXY(1, 1), cornerXY(80, 3), 0x1F, title, kAlignRight, 0x1E, title, 0,
+    openBox(console, cornerXY(1, 1), cornerXY(80, 3), 0x1F, title, kAlignRight, 0x1E, title, 0,
             0x1E);
     EXPECT_EQ(screen.charAt(75, 1), title[79]);  // the 80th character, last after the cut
     EXPECT_EQ(screen.charAt(1, 1), title[5]);
@@ -264,9 +265,9 @@ TEST_F(Boxes, CloseBoxShrinksAndPutsThePictureBack) {
         const CornerXY tl = cornerXY(c.x1, c.y1);
         const CornerXY br = cornerXY(c.x2, c.y2);
         const ScreenBlock block = saveBlock(screen, tl, br);
-        openBox(screen, tl, br, 0x1F, "title", 0, 0x1E, "", 0, 0x1E);
+        openBox(console, tl, br, 0x1F, "title", 0, 0x1E, "", 0, 0x1E);
         platform.recorded.clear();
-        closeBox(screen, tl, br, 0x70, block);
+        closeBox(console, tl, br, 0x70, block);
         EXPECT_EQ(platform.recorded, c.frames);
         for (const Frame& f : platform.recorded) {
             EXPECT_EQ(f.br, kBR) << f;
@@ -291,10 +292,10 @@ TEST_F(Boxes, CloseBoxOfAThinBoxDrawsAndRestoresNothing) {
         const CornerXY br = cornerXY(c.x2, c.y2);
         fillPattern();
         const ScreenBlock block = saveBlock(screen, tl, br);
-        openBox(screen, tl, br, 0x1F, "", 0, 0x1E, "", 0, 0x1E);
+        openBox(console, tl, br, 0x1F, "", 0, 0x1E, "", 0, 0x1E);
         const auto open = buffer();
         platform.recorded.clear();
-        closeBox(screen, tl, br, 0x70, block);
+        closeBox(console, tl, br, 0x70, block);
         EXPECT_TRUE(platform.recorded.empty());
         EXPECT_EQ(buffer(), open);  // the box stays: nothing is restored
     }

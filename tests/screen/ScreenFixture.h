@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "screen/Console.h"
 #include "screen/Screen.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenText.h"
@@ -58,10 +59,13 @@ inline Attr patternAttr(int col, int row) {
 
 class ScreenTest : public ::testing::Test {
   protected:
-    ScreenTest() { useMode(80); }
+    ScreenTest() {
+        platform.attach(screen);
+        useMode(80);
+    }
 
     void useMode(int columns) {
-        screen.setTextMode(columns);
+        console.setTextMode(columns);
         fillPattern();
     }
 
@@ -100,7 +104,8 @@ class ScreenTest : public ::testing::Test {
     }
 
     FrameRecorder platform;
-    Screen screen{platform};
+    Screen screen;
+    Console console{screen, platform};
 };
 
 }  // namespace zorvin::test

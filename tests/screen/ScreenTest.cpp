@@ -36,13 +36,15 @@ TEST_F(ScreenModel, SetTextModeClearsAndResetsTheConsole) {
         screen.setWindow(3, 4, 10, 12);
         screen.gotoXY(2, 2);
         screen.currentAttr = 0x4F;
-        screen.setTextMode(width);
+        screen.hideCursor();
+        console.setTextMode(width);
         EXPECT_EQ(screen.width(), width);
         EXPECT_EQ(screen.windowTopLeft, 0x0000);
         EXPECT_EQ(screen.windowBottomRight, 0x1800 | (width - 1));
         EXPECT_EQ(screen.currentAttr, Screen::kNormalAttr);
         EXPECT_EQ(screen.cursorScreenCol(), 1);
         EXPECT_EQ(screen.cursorScreenRow(), 1);
+        EXPECT_TRUE(screen.cursor().visible) << "a text mode shows the cursor";
         for (int r = 1; r <= Screen::kRows; ++r) {
             ASSERT_EQ(rowText(screen, r), std::string(static_cast<std::size_t>(width), ' '));
             for (int c = 1; c <= width; ++c) {
@@ -53,9 +55,33 @@ TEST_F(ScreenModel, SetTextModeClearsAndResetsTheConsole) {
     EXPECT_EQ(platform.modes, (std::vector<int>{80, 40, 80}));
 }
 
-TEST_F(ScreenModel, HideCursorAsksThePlatform) {
-    screen.hideCursor();
-    EXPECT_EQ(platform.cursorHides, 1);
+TEST_F(ScreenModel, ViewGivesRowsCursorAndWindowCountedFromZero) {
+    for (int width : {40, 80}) {
+        SCOPED_TRACE(width);
+        useMode(width);
+        const ScreenView& view = screen;
+        EXPECT_EQ(view.width(), width);
+        for (int r = 0; r < Screen::kRows; ++r) {
+            const auto cells = view.row(r);
+            ASSERT_EQ(cells.size(), static_cast<std::size_t>(width));
+            for (int c = 0; c < width; ++c) {
+                ASSERT_EQ(cells[static_cast<std::size_t>(c)],
+                          (Cell{screen.charAt(c + 1, r + 1), screen.attrAt(c + 1, r + 1)}));
+            }
+        }
+        EXPECT_TRUE(view.row(-1).empty());
+        EXPECT_TRUE(view.row(Screen::kRows).empty()) << "the hidden rows are not shown";
+        EXPECT_EQ(view.cell(width, 0), Cell{});
+
+        screen.setWindow(3, 4, 10, 12);
+        screen.gotoXY(2, 5);
+        screen.currentAttr = 0x4F;
+        EXPECT_EQ(view.window(), (WindowRect{2, 3, 9, 11}));
+        EXPECT_EQ(view.cursor(), (CursorState{3, 7, true}));
+        EXPECT_EQ(view.textAttr(), 0x4F);
+        screen.hideCursor();
+        EXPECT_FALSE(view.cursor().visible);
+    }
 }
 
 TEST_F(ScreenModel, CellWritersCountFromTheWindowEdges) {
@@ -260,30 +286,22 @@ TEST_F(LineOps, ConsoleControlCodes) {
         std::string text;
         int endX, endY;
         const char* rows[4];
-        int bells;
     };
     const Case cases[] = {
-        {"bell", 2, 1, "a\ab", 4, 1, {"AabAA", "BBBBB", "CCCCC", "DDDDD"}, 1},
-        {"return", 3, 2, "ab\rc", 2, 2, {"AAAAA", "cBabB", "CCCCC", "DDDDD"}, 0},
-        {"line feed keeps the column", 3, 2, "a\nb", 5, 3, {"AAAAA", "BBaBB", "CCCbC", "DDDDD"}, 0},
-        {"line feed at the bottom scrolls",
-         2,
-         4,
-         "\n",
-         2,
-         4,
-         {"BBBBB", "CCCCC", "DDDDD", "     "},
-         0},
-        {"backspace", 3, 1, "\bx", 3, 1, {"AxAAA", "BBBBB", "CCCCC", "DDDDD"}, 0},
+        // Ringing the bell is the display's work: the screen shows and moves nothing for it.
+        {"bell", 2, 1, "a\ab", 4, 1, {"AabAA", "BBBBB", "CCCCC", "DDDDD"}},
+        {"return", 3, 2, "ab\rc", 2, 2, {"AAAAA", "cBabB", "CCCCC", "DDDDD"}},
+        {"line feed keeps the column", 3, 2, "a\nb", 5, 3, {"AAAAA", "BBaBB", "CCCbC", "DDDDD"}},
+        {"line feed at the bottom scrolls", 2, 4, "\n", 2, 4, {"BBBBB", "CCCCC", "DDDDD", "     "}},
+        {"backspace", 3, 1, "\bx", 3, 1, {"AxAAA", "BBBBB", "CCCCC", "DDDDD"}},
         {"backspace stops at the left edge",
          1,
          1,
          "\b\bx",
          2,
          1,
-         {"xAAAA", "BBBBB", "CCCCC", "DDDDD"},
-         0},
-        {"cr lf", 3, 1, "ab\r\ncd", 3, 2, {"AAabA", "cdBBB", "CCCCC", "DDDDD"}, 0},
+         {"xAAAA", "BBBBB", "CCCCC", "DDDDD"}},
+        {"cr lf", 3, 1, "ab\r\ncd", 3, 2, {"AAabA", "cdBBB", "CCCCC", "DDDDD"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,7 +310,6 @@ TEST_F(LineOps, ConsoleControlCodes) {
                 screen.putCellLeft(col, r, static_cast<std::uint8_t>('A' + r - 1), 0x10);
             }
         }
-        const int bellsBefore = platform.bells;
         screen.gotoXY(c.startX, c.startY);
         screen.write(c.text);
         for (int r = 1; r <= 4; ++r) {
@@ -300,7 +317,6 @@ TEST_F(LineOps, ConsoleControlCodes) {
         }
         EXPECT_EQ(screen.whereX(), c.endX);
         EXPECT_EQ(screen.whereY(), c.endY);
-        EXPECT_EQ(platform.bells - bellsBefore, c.bells);
         expectOutsideUntouched();
     }
 }

@@ -11,6 +11,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Platform.h"
+#include "screen/Screen.h"
 
 namespace zorvin::test {
 
@@ -22,10 +23,13 @@ struct Tone {
 
 class FakePlatform : public Platform {
   public:
-    void attach(const Screen& screen) override { screen_ = &screen; }
+    // The fakes read the screen the program draws on, not only its view.
+    void attach(const ScreenView& screen) override {
+        screen_ = dynamic_cast<const Screen*>(&screen);
+    }
     void setMode(int columns) override { modes.push_back(columns); }
-    void hideCursor() override { ++cursorHides; }
     int readKey() override {
+        noteWait();
         if (keys.empty()) {
             throw ScriptEnded{};
         }
@@ -35,20 +39,29 @@ class FakePlatform : public Platform {
         return k;
     }
     bool keyWaiting() override {
+        noteWait();
         ++keyTests;
         return !keys.empty();
     }
     void delay(int ms) override {
+        noteWait();
         delays.push_back(ms);
         clock += static_cast<std::uint32_t>(ms);
     }
     void playTone(int hz, int ms) override {
+        noteWait();
         tones.push_back({hz, ms});
         clock += static_cast<std::uint32_t>(ms);
     }
     void bell() override { ++bells; }
     std::uint32_t clockMs() override { return clock; }
     void frameDrawn() override { ++frames; }
+
+    void noteWait() {
+        if (screen_ != nullptr && screen_->cursor().visible) {
+            ++waitsWithCursor;
+        }
+    }
 
     // Queues keys: plain codes, or extended keys as {0, scan}.
     void type(std::initializer_list<int> codes) { keys.insert(keys.end(), codes); }
@@ -64,7 +77,8 @@ class FakePlatform : public Platform {
     std::vector<int> modes;
     std::vector<int> delays;
     std::vector<Tone> tones;
-    int cursorHides = 0;
+    // Waits (where a display shows the screen) that found the cursor shown.
+    int waitsWithCursor = 0;
     int keyTests = 0;
     int bells = 0;
     int frames = 0;

@@ -50,7 +50,8 @@ void drawSomething(Platform& p, Screen& s) {
 TEST(TerminalKeys, TerminalBytesArriveAsTheProgramsCodes) {
     PtyChild c(80, 25, [](PtyChild& self) {
         auto p = makeTerminalPlatform({0, true});
-        Screen s(*p);
+        Screen s;
+        p->attach(s);
         drawSomething(*p, s);
         self.report("ready");
         std::string codes;
@@ -84,7 +85,8 @@ TEST(TerminalKeys, TerminalBytesArriveAsTheProgramsCodes) {
 TEST(TerminalTiming, WaitsSleepInTheKernelAndKeepTheirTime) {
     PtyChild c(80, 25, [](PtyChild& self) {
         auto p = makeTerminalPlatform({12, true});
-        Screen s(*p);
+        Screen s;
+        p->attach(s);
         drawSomething(*p, s);
         auto t0 = std::chrono::steady_clock::now();
         p->delay(100);
@@ -157,7 +159,8 @@ TEST(TerminalTiming, WaitsSleepInTheKernelAndKeepTheirTime) {
 TEST(TerminalOutput, ControlCodesInCellsReachTheTerminalAsGlyphsOnly) {
     PtyChild c(80, 25, [](PtyChild& self) {
         auto p = makeTerminalPlatform({0, true});
-        Screen s(*p);
+        Screen s;
+        p->attach(s);
         s.setTextMode(80);
         s.hideCursor();
         p->delay(1);
@@ -230,7 +233,8 @@ TEST_P(TerminalRestored, OnEveryWayOut) {
     PtyChild c(80, 25, [how](PtyChild& self) {
         try {
             auto p = makeTerminalPlatform({0, true});
-            Screen s(*p);
+            Screen s;
+            p->attach(s);
             drawSomething(*p, s);
             self.report("ready");
             switch (how) {
@@ -279,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestored,
 TEST(TerminalOutput, SmallTerminalShowsANoticeAndResumesWhenResized) {
     PtyChild c(60, 20, [](PtyChild& self) {
         auto p = makeTerminalPlatform({0, true});
-        Screen s(*p);
+        Screen s;
+        p->attach(s);
         drawSomething(*p, s);
         self.report("ready");
         const int k = p->readKey();
@@ -312,7 +317,8 @@ TEST(TerminalSuspend, CtrlZGivesTheTerminalBackAndResumeRedraws) {
             ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
             ::signal(SIGTTOU, SIG_DFL);
             auto p = makeTerminalPlatform({0, true});
-            Screen s(*p);
+            Screen s;
+            p->attach(s);
             drawSomething(*p, s);
             self.report("ready");
             const int k = p->readKey();
@@ -367,7 +373,8 @@ TEST_P(ToneTime, ToneTakesItsTimeWithOrWithoutADevice) {
         ::setenv("SDL_AUDIODRIVER", tc.driver, 1);
         ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         auto p = makeTerminalPlatform({0, tc.mute});
-        Screen s(*p);
+        Screen s;
+        p->attach(s);
         drawSomething(*p, s);
         std::string times;
         for (int ms : {200, 50, 400}) {
@@ -406,7 +413,8 @@ TEST(TerminalSound, AMutedRunMapsNoAudioLibrary) {
             return 0;
         }
         auto p = makeTerminalPlatform({0, true});
-        Screen s(*p);
+        Screen s;
+        p->attach(s);
         drawSomething(*p, s);
         for (int hz : {440, 660, 880}) {
             p->playTone(hz, 20);
@@ -438,7 +446,8 @@ namespace {
 TEST(TerminalOutput, BellRingsAtOnce) {
     PtyChild c(80, 25, [](PtyChild& self) {
         auto p = makeTerminalPlatform({0, true});
-        Screen s(*p);
+        Screen s;
+        p->attach(s);
         drawSomething(*p, s);
         self.report("drawn");
         p->readKey();
@@ -466,7 +475,8 @@ TEST(TerminalOutput, AnimationStepsReachTheTerminalOnlyWhenPaced) {
     for (const int animMs : {0, 1}) {
         PtyChild c(80, 25, [animMs](PtyChild& self) {
             auto p = makeTerminalPlatform({animMs, true});
-            Screen s(*p);
+            Screen s;
+            p->attach(s);
             s.setTextMode(80);
             s.hideCursor();
             p->delay(1);

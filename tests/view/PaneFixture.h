@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/Program.h"
 #include "exercise/PassageFixture.h"
+#include "model/Program.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenText.h"
 

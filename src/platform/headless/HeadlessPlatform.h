@@ -19,9 +19,8 @@ class HeadlessPlatform : public Platform {
     // keys: the key script; screenOut: where "snap" writes; events: the event log, or null.
     HeadlessPlatform(std::istream& keys, std::ostream& screenOut, std::ostream* events);
 
-    void attach(const Screen& screen) override { screen_ = &screen; }
+    void attach(const ScreenView& screen) override { screen_ = &screen; }
     void setMode(int columns) override;
-    void hideCursor() override {}
     // Both throw ScriptEnded when a key is needed and the script has none left, and
     // BadKeyToken for a token that names no key.
     int readKey() override;
@@ -45,7 +44,7 @@ class HeadlessPlatform : public Platform {
     std::istream& keys_;
     std::ostream& screenOut_;
     std::ostream* events_;
-    const Screen* screen_ = nullptr;
+    const ScreenView* screen_ = nullptr;
     std::uint32_t clock_ = 0;
     std::deque<int> waiting_;
     // The keyboard call before this one was a key test that found nothing waiting.

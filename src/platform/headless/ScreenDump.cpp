@@ -1,7 +1,7 @@
 #include "platform/headless/ScreenDump.h"
 
+#include "platform/ScreenView.h"
 #include "screen/Cp862.h"
-#include "screen/Screen.h"
 
 namespace zorvin {
 
@@ -15,28 +15,31 @@ void appendHex(std::string& out, unsigned value) {
 
 }  // namespace
 
-std::string dumpScreen(const Screen& screen) {
+std::string dumpScreen(const ScreenView& screen) {
     const int width = screen.width();
     std::string out;
-    out.reserve(static_cast<std::size_t>(Screen::kRows) * static_cast<std::size_t>(width) * 6 +
+    out.reserve(static_cast<std::size_t>(ScreenView::kRows) * static_cast<std::size_t>(width) * 6 +
                 128);
-    out += "screen " + std::to_string(width) + "x" + std::to_string(Screen::kRows);
-    out += " window=" + std::to_string(screen.windowLeft()) + "," +
-           std::to_string(screen.windowTop()) + "," + std::to_string(screen.windowRight()) + "," +
-           std::to_string(screen.windowBottom());
-    out += " cursor=" + std::to_string(screen.whereX()) + "," + std::to_string(screen.whereY());
+    // The header counts from 1, the cursor from the window's top-left cell.
+    const WindowRect w = screen.window();
+    const CursorState c = screen.cursor();
+    out += "screen " + std::to_string(width) + "x" + std::to_string(ScreenView::kRows);
+    out += " window=" + std::to_string(w.left + 1) + "," + std::to_string(w.top + 1) + "," +
+           std::to_string(w.right + 1) + "," + std::to_string(w.bottom + 1);
+    out +=
+        " cursor=" + std::to_string(c.col - w.left + 1) + "," + std::to_string(c.row - w.top + 1);
     out += " attr=";
-    appendHex(out, screen.currentAttr);
+    appendHex(out, screen.textAttr());
     out += '\n';
-    for (int row = 1; row <= Screen::kRows; ++row) {
-        for (int col = 1; col <= width; ++col) {
-            appendUtf8(out, screen.charAt(col, row));
+    for (int row = 0; row < ScreenView::kRows; ++row) {
+        for (const Cell cell : screen.row(row)) {
+            appendUtf8(out, cell.ch);
         }
         out += '\n';
     }
-    for (int row = 1; row <= Screen::kRows; ++row) {
-        for (int col = 1; col <= width; ++col) {
-            appendHex(out, screen.attrAt(col, row));
+    for (int row = 0; row < ScreenView::kRows; ++row) {
+        for (const Cell cell : screen.row(row)) {
+            appendHex(out, cell.attr);
         }
         out += '\n';
     }

@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/ScreenView.h"
 #include "platform/terminal/KeyDecoder.h"
 #include "platform/terminal/TerminalGuard.h"
 #include "platform/terminal/TerminalType.h"
 #include "platform/sound/ToneGenerator.h"
 #include "screen/Cp862.h"
-#include "screen/Screen.h"
 
 #undef timeout
 
@@ -34,7 +34,8 @@ namespace zorvin {
 namespace {
 
 constexpr int kNeedColumns = 80;
-constexpr int kNeedRows = Screen::kRows;
+constexpr int kNeedRows = ScreenView::kRows;
+constexpr int kMaxColumns = 80;
 // How long a key test that finds nothing waits before it answers, so that a polling loop
 // sleeps in the kernel instead of spinning; a key typed meanwhile ends the wait at once. A key
 // test among other work (the splash between its banner steps) waits briefly; one that follows
@@ -109,9 +110,8 @@ class TerminalPlatform : public Platform {
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
-    void attach(const Screen& screen) override { screen_ = &screen; }
+    void attach(const ScreenView& screen) override { screen_ = &screen; }
     void setMode(int columns) override;
-    void hideCursor() override;
     int readKey() override;
     bool keyWaiting() override;
     void delay(int ms) override;
@@ -123,7 +123,7 @@ class TerminalPlatform : public Platform {
   private:
     void setUpColours();
     void present();
-    void drawCell(int x, int y, std::uint8_t ch, Attr attr);
+    void drawCell(int x, int y, std::uint8_t ch, std::uint8_t attr);
     short pairFor(int fg, int bg) const;
     void showNotice();
     void relayout();
@@ -138,9 +138,8 @@ class TerminalPlatform : public Platform {
 
     TerminalOptions options_;
     SCREEN* term_ = nullptr;
-    const Screen* screen_ = nullptr;
+    const ScreenView* screen_ = nullptr;
     int width_ = 80;
-    bool cursorVisible_ = false;
     bool cursorShown_ = true;
     bool tooSmall_ = false;
     // The call before this one was a key test that found nothing.
@@ -150,7 +149,7 @@ class TerminalPlatform : public Platform {
     std::array<wchar_t, 256> glyphs_{};
     // What each cell showed when last presented.
     std::vector<std::uint32_t> shadow_ =
-        std::vector<std::uint32_t>(static_cast<std::size_t>(Screen::kRows * Screen::kMaxWidth));
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kNeedRows * kMaxColumns));
     KeyDecoder keys_;
     ToneGenerator tone_;
 };
@@ -253,7 +252,7 @@ short TerminalPlatform::pairFor(int fg, int bg) const {
     return static_cast<short>((fg & 7) * 8 + bg);
 }
 
-void TerminalPlatform::drawCell(int x, int y, std::uint8_t ch, Attr attr) {
+void TerminalPlatform::drawCell(int x, int y, std::uint8_t ch, std::uint8_t attr) {
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x07;
     attr_t a = A_NORMAL;
@@ -292,12 +291,13 @@ void TerminalPlatform::present() {
     const int top = (LINES - kNeedRows) / 2;
     bool changed = false;
     for (int row = 1; row <= kNeedRows; ++row) {
-        for (int col = 1; col <= width_; ++col) {
-            const long offset = (static_cast<long>(row - 1) * width_ + (col - 1)) * 2;
-            const std::uint8_t ch = screen_->byteAt(offset);
-            const Attr attr = screen_->byteAt(offset + 1);
+        const auto cells = screen_->row(row - 1).first(
+            std::min(screen_->row(row - 1).size(), static_cast<std::size_t>(width_)));
+        for (int col = 1; col <= static_cast<int>(cells.size()); ++col) {
+            const std::uint8_t ch = cells[static_cast<std::size_t>(col - 1)].ch;
+            const std::uint8_t attr = cells[static_cast<std::size_t>(col - 1)].attr;
             const std::uint32_t cell = static_cast<std::uint32_t>(ch) | (attr << 8);
-            auto& seen = shadow_[static_cast<std::size_t>((row - 1) * Screen::kMaxWidth + col - 1)];
+            auto& seen = shadow_[static_cast<std::size_t>((row - 1) * kMaxColumns + col - 1)];
             if (seen == cell) {
                 continue;
             }
@@ -306,14 +306,15 @@ void TerminalPlatform::present() {
             changed = true;
         }
     }
-    if (cursorVisible_ != cursorShown_) {
-        curs_set(cursorVisible_ ? 1 : 0);
-        leaveok(stdscr, cursorVisible_ ? FALSE : TRUE);
-        cursorShown_ = cursorVisible_;
+    const CursorState cursor = screen_->cursor();
+    if (cursor.visible != cursorShown_) {
+        curs_set(cursor.visible ? 1 : 0);
+        leaveok(stdscr, cursor.visible ? FALSE : TRUE);
+        cursorShown_ = cursor.visible;
         changed = true;
     }
-    if (cursorVisible_) {
-        wmove(stdscr, top + screen_->cursorScreenRow() - 1, left + screen_->cursorScreenCol() - 1);
+    if (cursor.visible) {
+        wmove(stdscr, top + cursor.row, left + cursor.col);
         changed = true;
     }
     if (changed) {
@@ -361,9 +362,9 @@ void TerminalPlatform::resume() {
     // The stop handler gave the terminal back to the shell; take it again and repaint.
     reset_prog_mode();
     sendRaw(capability("smcup") + kBidiExplicit);
-    cursorShown_ = !cursorVisible_;  // force the cursor state out again
-    curs_set(cursorVisible_ ? 1 : 0);
-    cursorShown_ = cursorVisible_;
+    const bool visible = screen_ != nullptr && screen_->cursor().visible;
+    curs_set(visible ? 1 : 0);  // the cursor state sent out again
+    cursorShown_ = visible;
     terminal_guard::rearm();
     relayout();
 }
@@ -425,15 +426,10 @@ void TerminalPlatform::sleepUntil(std::uint64_t deadlineUs) {
 
 void TerminalPlatform::setMode(int columns) {
     width_ = columns == 40 ? 40 : 80;
-    cursorVisible_ = true;  // setting a text mode shows the cursor again
     if (!tooSmall_) {
         werase(stdscr);
         forgetShadow();
     }
-}
-
-void TerminalPlatform::hideCursor() {
-    cursorVisible_ = false;
 }
 
 int TerminalPlatform::readKey() {

@@ -5,10 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "app/Random.h"
-#include "passage/PassageModel.h"
+#include "model/ExerciseState.h"
+#include "model/PassageModel.h"
+#include "model/Random.h"
+#include "model/SupportFiles.h"
 #include "platform/Platform.h"
 #include "platform/TextFile.h"
+#include "screen/Console.h"
 #include "screen/SaveRestore.h"
 #include "screen/Screen.h"
 
@@ -22,17 +25,13 @@ struct PaneCorners {
     CornerXY questionPaneBR = cornerXY(79, 23);
 };
 
-// Full paths of the support files, all from one support directory.
-struct SupportFiles {
-    std::string splashList;   // kelvra.lst
-    std::string openingText;  // kelvra.2
-    std::string helpText;     // kelvra.hlp
-};
-
 struct Program {
-    explicit Program(Platform& p) : platform(p), screen(p) {}
+    explicit Program(Platform& p) : platform(p) { platform.attach(screen); }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
+
+    // The screen and its display, for drawing that also waits, sounds or animates.
+    Console console() { return {screen, platform}; }
 
     Platform& platform;
     Screen screen;

@@ -1,7 +1,6 @@
 #pragma once
-// The program's central data: the catalogue of passage files, the loaded passage and the state
-// of the exercise over it. Tables are numbered from 1 (passageLines from 0), as the file
-// format numbers lines, gaps and answers.
+// The program's central data: the catalogue of passage files and the loaded passage. Tables are
+// numbered from 1 (passageLines from 0), as the file format numbers lines, gaps and answers.
 
 #include <array>
 #include <optional>
@@ -55,17 +54,6 @@ struct Passage {
                                   : std::string_view();
     }
     std::string_view closingText() const { return line(lineCount + 1); }
-};
-
-struct ExerciseState {
-    int currentGap = 1;
-    int currentLine = 1;
-    int paneRow = 1;
-    int firstTryCount = 0;
-    int secondTryCount = 0;
-    int failedCount = 0;
-    bool passageFinished = false;
-    int reviewLine = 0;
 };
 
 }  // namespace zorvin
