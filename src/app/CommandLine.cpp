@@ -8,8 +8,6 @@ namespace zorvin {
 
 namespace {
 
-constexpr std::size_t kMaxDirectory = 80;
-
 // The value of "--name=VALUE" when arg is that option.
 std::optional<std::string> valueOf(const std::string& arg, std::string_view name) {
     const std::string prefix = std::string(name) + "=";
@@ -41,6 +39,26 @@ int parseMilliseconds(const std::string& value) {
     return ms;
 }
 
+// nullopt for "auto": found from the environment.
+std::optional<BidiFix> parseBidi(const std::string& value) {
+    if (value == "auto") {
+        return std::nullopt;
+    }
+    if (value == "none") {
+        return BidiFix::None;
+    }
+    if (value == "mlterm") {
+        return BidiFix::Mlterm;
+    }
+    if (value == "konsole") {
+        return BidiFix::Konsole;
+    }
+    if (value == "kitty") {
+        return BidiFix::Kitty;
+    }
+    throw UsageError("unknown --bidi \"" + value + "\": use auto, none, mlterm, konsole or kitty");
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -53,14 +71,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (cl.check) {
                 cl.checkPaths.push_back(arg);
             } else if (!haveDirectory) {
-                cl.directory = arg.substr(0, std::min(arg.size(), kMaxDirectory));
+                cl.directory = arg;
                 haveDirectory = true;
             }
             continue;
         }
         if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--help") {
+        } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--version") {
             cl.version = true;
@@ -85,10 +103,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.screenPath = needValue(*screen, "--screen");
         } else if (auto events = valueOf(arg, "--events")) {
             cl.eventsPath = needValue(*events, "--events");
+        } else if (auto bidi = valueOf(arg, "--bidi")) {
+            cl.bidi = parseBidi(*bidi);
         } else if (auto anim = valueOf(arg, "--anim-ms")) {
             cl.animMs = parseMilliseconds(*anim);
         } else if (arg == "--display" || arg == "--keys" || arg == "--screen" ||
-                   arg == "--events" || arg == "--anim-ms") {
+                   arg == "--events" || arg == "--anim-ms" || arg == "--bidi") {
             throw UsageError("option " + arg + " needs a value: " + arg + "=VALUE");
         } else {
             throw UsageError("unknown option \"" + arg + "\"");
@@ -105,13 +125,17 @@ std::string usageText() {
            "  --display=terminal|headless|window   where to show the screen (default: terminal)\n"
            "  --keys=FILE      headless: key tokens from FILE (\"-\" = standard input, the "
            "default)\n"
-           "  --screen=FILE    headless: where \"snap\" writes screens (default: standard "
-           "output)\n"
-           "  --events=FILE    headless: log of platform events\n"
+           "  --screen=FILE    headless: where \"snap\" writes screens (default and \"-\": "
+           "standard output)\n"
+           "  --events=FILE    headless: log of platform events (\"-\": standard error)\n"
            "  --anim-ms=N      terminal: pause N ms after each step of a box animation (0: none)\n"
            "  --mute           terminal: no sound; tones still take their time\n"
+           "  --bidi=auto|none|mlterm|konsole|kitty\n"
+           "                   terminal: how Hebrew is kept in order for terminals that reorder\n"
+           "                   it (default auto: mlterm, Konsole and kitty are recognised from\n"
+           "                   their environment variables; none: no such handling)\n"
            "  --check PATH...  check passage files (or every passage of a directory) and report\n"
-           "  --help           show this text\n"
+           "  -h, --help       show this text\n"
            "  --version        show the version\n"
            "  --               end of options\n"
            "\n"

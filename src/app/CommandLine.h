@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/TerminalQuirks.h"
+
 namespace zorvin {
 
 enum class Display { Terminal, Headless, Window };
@@ -13,16 +15,19 @@ enum class Display { Terminal, Headless, Window };
 struct CommandLine {
     Display display = Display::Terminal;
     std::string keysPath = "-";  // "-" is standard input
-    std::string screenPath;      // empty: standard output
-    std::string eventsPath;      // empty: no event log
+    std::string screenPath;      // empty or "-": standard output
+    std::string eventsPath;      // empty: no event log; "-": standard error
     // Terminal pacing of box animations; the display's own default when not given.
     std::optional<int> animMs;
     bool mute = false;
+    // Terminal: the handling of Hebrew for a terminal emulator that needs it; found from the
+    // environment when not given.
+    std::optional<BidiFix> bidi;
     bool check = false;
     std::vector<std::string> checkPaths;
     bool help = false;
     bool version = false;
-    // The passage directory, cut to 80 characters; "." when none is given.
+    // The passage directory; "." when none is given.
     std::string directory = ".";
 };
 

@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -51,8 +52,9 @@ int runGuarded(const std::function<void()>& body, std::string& report) {
     }
 }
 
-void runDrill(Platform& platform, const CommandLine& cl) {
+void runDrill(Platform& platform, const CommandLine& cl, bool tabForF10 = false) {
     const auto program = std::make_unique<Program>(platform);
+    program->tabForF10 = tabForF10;
     program->support = supportFilesIn(findSupportDirectory());
     runProgram(*program, cl.directory);
 }
@@ -112,6 +114,8 @@ int runTerminal([[maybe_unused]] const CommandLine& cl) {
         options.animMs = *cl.animMs;
     }
     options.mute = cl.mute;
+    const TerminalQuirks quirks = detectTerminalQuirks(std::getenv);
+    options.bidi = cl.bidi.value_or(quirks.bidi);
     std::string report;
     // Notes wait while the display owns the terminal, so that they neither spoil the screen
     // nor vanish under it.
@@ -119,7 +123,7 @@ int runTerminal([[maybe_unused]] const CommandLine& cl) {
     const int code = runGuarded(
         [&] {
             const std::unique_ptr<Platform> platform = makeTerminalPlatform(options);
-            runDrill(*platform, cl);
+            runDrill(*platform, cl, quirks.takesF10);
         },
         report);
     releaseNotes();

@@ -16,7 +16,7 @@ inline constexpr Attr kPaneBoxAttr = 0x1F;
 
 // Title row: the passage title and its label, cut to what a centred row can hold.
 std::string titleRowText(std::string_view title, int screenWidth);
-// Key-hint row for the screen width.
-std::string keyHintText(int screenWidth);
+// Key-hint row for the screen width; tabForF10 names Tab as the dictionary key.
+std::string keyHintText(int screenWidth, bool tabForF10 = false);
 
 }  // namespace zorvin

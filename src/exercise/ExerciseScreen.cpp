@@ -40,8 +40,8 @@ std::string titleRowText(std::string_view title, int screenWidth) {
     return text;
 }
 
-std::string keyHintText(int screenWidth) {
-    std::string text(texts::keyHints());
+std::string keyHintText(int screenWidth, bool tabForF10) {
+    std::string text(tabForF10 ? texts::keyHintsTab() : texts::keyHints());
     if (screenWidth >= 80) {
         return text;
     }
@@ -67,7 +67,7 @@ void drawExerciseScreen(Program& program) {
     screen.currentAttr = kScreenAttr;
     screen.clearWindow();
     writeCentered(screen, 1, titleRowText(passageTitle(program), w), kTitleAttr);
-    const std::string hints = keyHintText(w);
+    const std::string hints = keyHintText(w, program.tabForF10);
     if (w >= 80) {
         writeCentered(screen, Screen::kRows, hints, kTitleAttr);
     } else {

@@ -15,6 +15,10 @@ inline constexpr std::string_view titleLabel() {
 inline constexpr std::string_view keyHints() {
     return "F1 - הרזע     F10 - ןולימ       Esc - שקה םויסל"_cp;
 }
+// For terminals that keep F10 for their own menu: the stand-in key that always works.
+inline constexpr std::string_view keyHintsTab() {
+    return "F1 - הרזע     Tab - ןולימ       Esc - שקה םויסל"_cp;
+}
 inline constexpr std::string_view textPaneFooter() {
     return "  עטקב ףדפדל ↑↓ םיציחב שמתשה  "_cp;
 }

@@ -22,6 +22,19 @@ TEST(CommandLine, Defaults) {
     EXPECT_FALSE(cl.version);
     EXPECT_FALSE(cl.mute);
     EXPECT_FALSE(cl.animMs.has_value());
+    EXPECT_FALSE(cl.bidi.has_value());
+}
+
+TEST(CommandLine, BidiHandlingAndShortHelp) {
+    const std::pair<const char*, std::optional<BidiFix>> cases[] = {
+        {"--bidi=auto", std::nullopt},      {"--bidi=none", BidiFix::None},
+        {"--bidi=mlterm", BidiFix::Mlterm}, {"--bidi=konsole", BidiFix::Konsole},
+        {"--bidi=kitty", BidiFix::Kitty},
+    };
+    for (const auto& [arg, want] : cases) {
+        EXPECT_EQ(parseCommandLine({arg}).bidi, want) << arg;
+    }
+    EXPECT_TRUE(parseCommandLine({"-h"}).help);
 }
 
 TEST(CommandLine, OptionsAndTheDirectory) {
@@ -41,8 +54,8 @@ TEST(CommandLine, OptionsAndTheDirectory) {
     EXPECT_EQ(parseCommandLine({"--keys=-"}).keysPath, "-");
 }
 
-TEST(CommandLine, DirectoryIsCutTo80AndDashesEndOptions) {
-    EXPECT_EQ(parseCommandLine({std::string(100, 'd')}).directory, std::string(80, 'd'));
+TEST(CommandLine, DirectoryIsKeptWholeAndDashesEndOptions) {
+    EXPECT_EQ(parseCommandLine({std::string(4000, 'd')}).directory, std::string(4000, 'd'));
     EXPECT_EQ(parseCommandLine({"--", "--help"}).directory, "--help");
     EXPECT_FALSE(parseCommandLine({"--", "--help"}).help);
     EXPECT_EQ(parseCommandLine({"-"}).directory, "-");
@@ -61,7 +74,8 @@ TEST(CommandLine, BadCommandLines) {
     const std::vector<Args> bad = {
         {"--frobnicate"}, {"-x"},         {"--display=tty"},      {"--display"},    {"--keys"},
         {"--keys="},      {"--screen="},  {"--events"},           {"--anim-ms=-1"}, {"--anim-ms=x"},
-        {"--anim-ms="},   {"--help=yes"}, {"--DISPLAY=headless"},
+        {"--anim-ms="},   {"--help=yes"}, {"--DISPLAY=headless"}, {"--bidi=xterm"}, {"--bidi"},
+        {"--bidi="},
     };
     for (const Args& args : bad) {
         SCOPED_TRACE(args[0]);
@@ -73,7 +87,8 @@ TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = usageText();
     for (const char* option :
          {"--display=terminal|headless|window", "--keys=FILE", "--screen=FILE", "--events=FILE",
-          "--check PATH...", "--help", "--version", "--anim-ms=N", "--mute", "[DIRECTORY]"}) {
+          "--check PATH...", "--help", "--version", "--anim-ms=N", "--mute",
+          "--bidi=auto|none|mlterm|konsole|kitty", "-h, --help", "[DIRECTORY]"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

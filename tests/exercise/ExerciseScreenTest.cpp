@@ -12,7 +12,8 @@ namespace zorvin::test {
 namespace {
 
 struct Laid {
-    explicit Laid(const std::string& title) : program(fake) {
+    explicit Laid(const std::string& title, bool tabForF10 = false) : program(fake) {
+        program.tabForF10 = tabForF10;
         PassageBuilder().title(title).line("x").into(program);
         drawExerciseScreen(program);
     }
@@ -80,6 +81,25 @@ TEST(ExerciseScreen, KeyHintRowInBothWidths) {
         squeezed.erase(pos, 1);
     }
     EXPECT_EQ(shortHints, squeezed);
+}
+
+// On a terminal that opens its own menu on F10 the row names Tab, in the same places.
+TEST(ExerciseScreen, KeyHintRowNamesTabWhereTheTerminalTakesF10) {
+    for (int width : {80, 40}) {
+        Laid usual(width == 80 ? wideTitle() : narrowTitle());
+        Laid tab(width == 80 ? wideTitle() : narrowTitle(), true);
+        const std::string row = rowText(tab.program.screen, 25);
+        EXPECT_EQ(row.find("F10"), std::string::npos) << width;
+        EXPECT_NE(row.find("Tab - " + std::string("ןולימ"_cp)), std::string::npos) << width;
+        EXPECT_NE(row.find("F1 - "), std::string::npos) << width;
+        EXPECT_NE(row.find("Esc - "), std::string::npos) << width;
+        std::string want = rowText(usual.program.screen, 25);
+        want.replace(want.find("F10"), 3, "Tab");
+        EXPECT_EQ(row, want) << width;
+        for (int col = 1; col <= width; ++col) {
+            EXPECT_EQ(tab.program.screen.attrAt(col, 25), usual.program.screen.attrAt(col, 25));
+        }
+    }
 }
 
 TEST(ExerciseScreen, LongTitlesKeepTheirLabelWhole) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "TmuxSession.h"
@@ -153,7 +155,16 @@ struct Run {
     int rows;
     std::string script;  // headless key tokens with "snap" where screens are compared
     std::string term = "tmux-256color";
+    // Environment settings for the program in the terminal ("NAME=VALUE ..."), and what they
+    // make of each headless screen as the terminal shows it.
+    std::string env = "";
+    std::function<void(HeadlessScreen&)> shownAs = nullptr;
 };
+
+// The variables by which the program recognises terminal emulators are cleared, so that the
+// machine's own terminal cannot change what the tests see.
+const char* const kTerminalEnv =
+    "env -u VTE_VERSION -u MLTERM -u KONSOLE_VERSION -u KITTY_WINDOW_ID ";
 
 // Plays the script headless, then in tmux, and compares every snapped screen. Returns the
 // session for further checks (or null when the headless run gave nothing to compare).
@@ -172,14 +183,21 @@ std::unique_ptr<TmuxSession> playBoth(const Fixture& fx, const Run& run, std::st
     std::ifstream in(screens);
     const std::string dumped((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-    const auto wanted = parseDumps(dumped);
+    auto wanted = parseDumps(dumped);
+    if (run.shownAs) {
+        for (HeadlessScreen& w : wanted) {
+            run.shownAs(w);
+        }
+    }
     if (wanted.empty()) {
         skip = "the program shows no screen for this script yet";
         return nullptr;
     }
-    auto tmux = std::make_unique<TmuxSession>(
-        run.cols, run.rows, fx.dir().string(),
-        std::string(ZORVIN_BINARY) + " --mute --anim-ms=3 passages; stty -a > stty.txt", run.term);
+    auto tmux =
+        std::make_unique<TmuxSession>(run.cols, run.rows, fx.dir().string(),
+                                      kTerminalEnv + run.env + " " + std::string(ZORVIN_BINARY) +
+                                          " --mute --anim-ms=3 passages; stty -a > stty.txt",
+                                      run.term);
     EXPECT_TRUE(tmux->waitFor("#{alternate_on}", "1", 10000)) << "the program did not start";
     std::size_t snap = 0;
     for (const auto& t : tokens(run.script)) {
@@ -265,6 +283,71 @@ TEST(EndToEnd, ControlBytesInATitleShowAsGlyphsAndChangeNothingInTheTerminal) {
     EXPECT_NE(tmux->format("#{pane_title}"), "owned");
     EXPECT_EQ(tmux->format("#{alternate_on}"), "1");
     EXPECT_EQ(tmux->buffers(), "") << "nothing reached the clipboard";
+}
+
+bool isHebrewLetter(char32_t c) {
+    return c >= U'\u05D0' && c <= U'\u05EA';
+}
+
+// kitty shows each run of Hebrew letters reversed, so the program sends it reversed; what a
+// terminal then shows of it (tmux shows cells as sent) is each run reversed once more.
+TEST(EndToEnd, KittyIsSentEachRunOfHebrewLettersReversed) {
+    if (!haveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    Fixture fx;
+    fx.supportFiles();
+    fx.passage("DVORIM.TXT");
+    fx.passage("DVORIM.MIL");
+    auto reverseRuns = [](HeadlessScreen& screen) {
+        for (auto& row : screen.cells) {
+            for (auto it = row.begin(); it != row.end();) {
+                auto end = std::find_if_not(
+                    it, row.end(), [](const ShownCell& c) { return isHebrewLetter(c.ch); });
+                for (auto a = it, b = end; a < b && a < --b; ++a) {
+                    std::swap(a->ch, b->ch);
+                }
+                it = end == it ? end + 1 : end;
+            }
+        }
+    };
+    std::string skip;
+    playBoth(fx,
+             {80, 25, "x snap y snap z snap Enter snap/18-23 F10 snap", "tmux-256color",
+              "KITTY_WINDOW_ID=3", reverseRuns},
+             skip);
+    if (!skip.empty()) {
+        GTEST_SKIP() << skip;
+    }
+}
+
+// GNOME Terminal and Xfce Terminal (VTE) open their menu on F10: the key-hint row names Tab.
+TEST(EndToEnd, KeyHintsNameTabWhereTheTerminalTakesF10) {
+    if (!haveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    Fixture fx;
+    fx.supportFiles();
+    fx.passage("DVORIM.TXT");
+    fx.passage("DVORIM.MIL");
+    auto tabOnHintRow = [](HeadlessScreen& screen) {
+        auto& row = screen.cells[24];
+        for (std::size_t i = 0; i + 2 < row.size(); ++i) {
+            if (row[i].ch == U'F' && row[i + 1].ch == U'1' && row[i + 2].ch == U'0') {
+                row[i].ch = U'T';
+                row[i + 1].ch = U'a';
+                row[i + 2].ch = U'b';
+            }
+        }
+    };
+    std::string skip;
+    playBoth(fx,
+             {80, 25, "x snap y snap z snap Enter snap/18-23", "tmux-256color", "VTE_VERSION=7006",
+              tabOnHintRow},
+             skip);
+    if (!skip.empty()) {
+        GTEST_SKIP() << skip;
+    }
 }
 
 // After the run, the tty the program ran on is back in line mode with echo, off the alternate

@@ -294,13 +294,15 @@ TEST(TerminalOutput, SmallTerminalShowsANoticeAndResumesWhenResized) {
     ASSERT_EQ(c.nextReport(), "ready");
     c.waitForOutput(0, {"at least 80 x 25"});
     EXPECT_NE(c.output().find("at least 80 x 25"), std::string::npos);
-    EXPECT_EQ(c.output().find("\u05E9"), std::string::npos) << "no cells while too small";
+    // The Hebrew lines, in screen order: "יש להגדיל את המסוף:" ending in "ףוסמה".
+    EXPECT_TRUE(c.waitForOutput(0, {"\u05E3\u05D5\u05E1\u05DE\u05D4", "60 x 20"}));
+    EXPECT_EQ(c.output().find("\u05DD"), std::string::npos) << "no cells while too small (the notice has no final mem)";
     c.send("x");  // typed at the notice: dropped
     c.drain(50);
     const std::size_t mark = c.output().size();
     c.resize(100, 30);
-    c.waitForOutput(mark, {"\u05E9"});
-    EXPECT_NE(c.output().find("\u05E9", mark), std::string::npos) << "screen back after resize";
+    c.waitForOutput(mark, {"\u05DD"});
+    EXPECT_NE(c.output().find("\u05DD", mark), std::string::npos) << "screen back after resize";
     c.send("y");
     EXPECT_EQ(c.nextReport(), "key 121");
     EXPECT_TRUE(WIFEXITED(c.wait()));

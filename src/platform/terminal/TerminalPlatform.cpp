@@ -16,15 +16,17 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/Errors.h"
 #include "platform/ScreenView.h"
+#include "platform/sound/ToneGenerator.h"
+#include "platform/terminal/BidiOutput.h"
 #include "platform/terminal/KeyDecoder.h"
 #include "platform/terminal/TerminalGuard.h"
 #include "platform/terminal/TerminalType.h"
-#include "platform/sound/ToneGenerator.h"
 #include "screen/Cp862.h"
 
 #undef timeout
@@ -96,11 +98,14 @@ void sendRaw(const std::string& bytes) {
     }
 }
 
+// What the orderly restore sends after curses has given the terminal back.
+std::string gEndBytes = kBidiImplicit;
+
 void orderlyRestore() {
     if (!isendwin()) {
         endwin();
     }
-    sendRaw(kBidiImplicit);
+    sendRaw(gEndBytes);
 }
 
 class TerminalPlatform : public Platform {
@@ -124,6 +129,7 @@ class TerminalPlatform : public Platform {
     void setUpColours();
     void present();
     void drawCell(int x, int y, std::uint8_t ch, std::uint8_t attr);
+    std::string startBytes() const { return kBidiExplicit + bidiStartBytes(options_.bidi); }
     short pairFor(int fg, int bg) const;
     void showNotice();
     void relayout();
@@ -204,10 +210,11 @@ TerminalPlatform::TerminalPlatform(const TerminalOptions& options)
     curs_set(0);
     cursorShown_ = false;
     setUpColours();
-    sendRaw(kBidiExplicit);
+    sendRaw(startBytes());
 
+    gEndBytes = kBidiImplicit + bidiEndBytes(options_.bidi);
     std::string restore =
-        capability("sgr0") + capability("cnorm") + capability("rmcup") + kBidiImplicit;
+        capability("sgr0") + capability("cnorm") + capability("rmcup") + gEndBytes;
     terminal_guard::arm(restore, orderlyRestore);
     relayout();
 }
@@ -277,7 +284,8 @@ void TerminalPlatform::drawCell(int x, int y, std::uint8_t ch, std::uint8_t attr
     } else if (bg == 7 || (bg != 0 && fg == 0)) {
         a |= A_REVERSE;
     }
-    const wchar_t text[2] = {glyphs_[ch], L'\0'};
+    const wchar_t text[3] = {glyphs_[ch], marksAfter(options_.bidi, ch) ? kLeftToRightMark : L'\0',
+                             L'\0'};
     cchar_t cell;
     setcchar(&cell, text, a, pair, nullptr);
     mvwadd_wch(stdscr, y, x, &cell);
@@ -290,13 +298,20 @@ void TerminalPlatform::present() {
     const int left = (COLS - width_) / 2;
     const int top = (LINES - kNeedRows) / 2;
     bool changed = false;
+    std::array<std::uint32_t, kMaxColumns> rowCells{};
     for (int row = 1; row <= kNeedRows; ++row) {
         const auto cells = screen_->row(row - 1).first(
             std::min(screen_->row(row - 1).size(), static_cast<std::size_t>(width_)));
-        for (int col = 1; col <= static_cast<int>(cells.size()); ++col) {
-            const std::uint8_t ch = cells[static_cast<std::size_t>(col - 1)].ch;
-            const std::uint8_t attr = cells[static_cast<std::size_t>(col - 1)].attr;
-            const std::uint32_t cell = static_cast<std::uint32_t>(ch) | (attr << 8);
+        const std::span<std::uint32_t> line(rowCells.data(), cells.size());
+        for (std::size_t col = 0; col < cells.size(); ++col) {
+            line[col] = static_cast<std::uint32_t>(cells[col].ch) |
+                        (static_cast<std::uint32_t>(cells[col].attr) << 8);
+        }
+        prepareRow(options_.bidi, line);
+        for (int col = 1; col <= static_cast<int>(line.size()); ++col) {
+            const std::uint32_t cell = line[static_cast<std::size_t>(col - 1)];
+            const auto ch = static_cast<std::uint8_t>(cell & 0xFF);
+            const auto attr = static_cast<std::uint8_t>(cell >> 8);
             auto& seen = shadow_[static_cast<std::size_t>((row - 1) * kMaxColumns + col - 1)];
             if (seen == cell) {
                 continue;
@@ -325,16 +340,36 @@ void TerminalPlatform::present() {
 
 void TerminalPlatform::showNotice() {
     werase(stdscr);
+    const std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
+    // The Hebrew lines stand in screen order, as every text of the program, and go out through
+    // the same per-terminal handling as the cells.
     const std::string lines[] = {
         "Please make this terminal larger:",
         "Zorvin needs at least 80 x 25,",
-        "this one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+        "this one is " + size + ".",
+        "",
+        std::string(":ףוסמה תא לידגהל שי"_cp),
+        std::string("80 x 25 תוחפל הכירצ תינכתה"_cp),
+        size + std::string(" :הז ףוסמ לש ולדוג"_cp),
     };
-    const int top = std::max(0, (LINES - 3) / 2);
-    for (int i = 0; i < 3 && top + i < LINES; ++i) {
-        const int len = static_cast<int>(lines[i].size());
-        const int x = std::max(0, (COLS - len) / 2);
-        mvwaddnstr(stdscr, top + i, x, lines[i].c_str(), std::max(0, COLS - x));
+    constexpr int kLines = static_cast<int>(std::size(lines));
+    constexpr std::uint8_t kNoticeAttr = 0x07;
+    const int top = std::max(0, (LINES - kLines) / 2);
+    std::vector<std::uint32_t> cells;
+    for (int i = 0; i < kLines && top + i < LINES; ++i) {
+        const std::string& text = lines[static_cast<std::size_t>(i)];
+        const int x = std::max(0, (COLS - static_cast<int>(text.size())) / 2);
+        const auto shown =
+            static_cast<std::size_t>(std::clamp(COLS - x, 0, static_cast<int>(text.size())));
+        cells.clear();
+        for (std::size_t k = 0; k < shown; ++k) {
+            cells.push_back(static_cast<std::uint8_t>(text[k]) | (kNoticeAttr << 8));
+        }
+        prepareRow(options_.bidi, cells);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            drawCell(x + static_cast<int>(k), top + i, static_cast<std::uint8_t>(cells[k] & 0xFF),
+                     kNoticeAttr);
+        }
     }
     wnoutrefresh(stdscr);
     doupdate();
@@ -361,7 +396,7 @@ void TerminalPlatform::relayout() {
 void TerminalPlatform::resume() {
     // The stop handler gave the terminal back to the shell; take it again and repaint.
     reset_prog_mode();
-    sendRaw(capability("smcup") + kBidiExplicit);
+    sendRaw(capability("smcup") + startBytes());
     const bool visible = screen_ != nullptr && screen_->cursor().visible;
     curs_set(visible ? 1 : 0);  // the cursor state sent out again
     cursorShown_ = visible;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/terminal/TerminalQuirks.h"
 
 namespace zorvin {
 
@@ -10,6 +11,8 @@ struct TerminalOptions {
     int animMs = 12;
     // No sound device: tones are silent but take their time.
     bool mute = false;
+    // How Hebrew is kept in the program's order on this terminal.
+    BidiFix bidi = BidiFix::None;
 };
 
 // The real terminal through ncursesw (and SDL2 audio, loaded at the first tone). Throws FatalError when
