@@ -1,6 +1,7 @@
-// The square wave as SDL's disk audio driver writes it (frequency from the zero crossings,
-// length from the count of sounding samples), and what the generator leaves in the process:
-// the audio library mapped only once a tone sounds, no thread once the tones are over.
+// The square wave as each audio library writes it to a file (SDL's disk driver, ALSA's file
+// plug-in): frequency from the zero crossings, length from the count of sounding samples. And
+// what the generator leaves in the process: the audio library mapped only once a tone sounds,
+// no thread once the tones are over.
 
 #include "platform/sound/ToneGenerator.h"
 
@@ -47,12 +48,12 @@ Wave analyse(const std::string& path) {
     return w;
 }
 
-// Whether the SDL2 library is mapped into this process.
-bool audioLibraryMapped() {
+// Whether a library whose file name holds name is mapped into this process.
+bool mapped(const std::string& name) {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line)) {
-        if (line.find("libSDL2") != std::string::npos) {
+        if (line.find(name) != std::string::npos) {
             return true;
         }
     }
@@ -68,23 +69,46 @@ long threadCount() {
     return n;
 }
 
-class DiskAudio : public ::testing::Test {
+std::string tempPath(const char* what) {
+    return (std::filesystem::temp_directory_path() /
+            ("zorvin-" + std::string(what) + "-" + std::to_string(::getpid())))
+        .string();
+}
+
+// ALSA reads its configuration once per process: one file for the whole test program, its
+// default device the file plug-in (over the null device, which takes samples as fast as they
+// come), or no default device at all.
+std::string alsaConfig(const std::string& output) {
+    const std::string path = tempPath("asound.conf");
+    std::ofstream(path) << "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \""
+                        << output << "\"\n  format \"raw\"\n}\n";
+    return path;
+}
+
+struct Library {
+    const char* name;
+    SoundLibrary library;
+    const char* file;  // the library's file name
+};
+
+class ToneWave : public ::testing::TestWithParam<Library> {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zorvin-tone-XXXXXX";
-        const int fd = ::mkstemp(tmpl);
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-        path_ = tmpl;
+        path_ = tempPath("tone.raw");
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+        config_ = alsaConfig(path_);
+        ::setenv("ALSA_CONFIG_PATH", config_.c_str(), 1);
     }
     void TearDown() override {
         ::unsetenv("SDL_AUDIODRIVER");
         ::unsetenv("SDL_DISKAUDIOFILE");
+        ::unsetenv("ALSA_CONFIG_PATH");
         ::unlink(path_.c_str());
+        ::unlink(config_.c_str());
     }
     std::string path_;
+    std::string config_;
 };
 
 struct ToneCase {
@@ -92,14 +116,14 @@ struct ToneCase {
     int ms;
 };
 
-TEST_F(DiskAudio, SquareWaveHasTheAskedFrequencyAndLength) {
+TEST_P(ToneWave, SquareWaveHasTheAskedFrequencyAndLength) {
     for (const ToneCase t : {ToneCase{440, 300}, ToneCase{900, 400}, ToneCase{590, 200}}) {
         int rate = 0;
         {
-            ToneGenerator tone(false);
+            ToneGenerator tone(false, GetParam().library);
             tone.start(t.hz, t.ms);
             if (!tone.sounding()) {
-                GTEST_SKIP() << "SDL has no disk audio driver here";
+                GTEST_SKIP() << "no file output for " << GetParam().name << " here";
             }
             rate = tone.sampleRate();
             std::this_thread::sleep_for(std::chrono::milliseconds(t.ms));
@@ -116,58 +140,73 @@ TEST_F(DiskAudio, SquareWaveHasTheAskedFrequencyAndLength) {
     }
 }
 
-TEST_F(DiskAudio, MutedGeneratorWritesNothingAndMapsNoAudioLibrary) {
-    if (audioLibraryMapped()) {
+TEST_P(ToneWave, MutedGeneratorWritesNothingAndMapsNoAudioLibrary) {
+    if (mapped(GetParam().file)) {
         GTEST_SKIP() << "an earlier test in this process loaded the library";
     }
-    ToneGenerator tone(true);
+    ToneGenerator tone(true, GetParam().library);
     tone.start(440, 100);
     EXPECT_FALSE(tone.sounding());
-    EXPECT_FALSE(audioLibraryMapped());
     tone.idle();
     EXPECT_EQ(analyse(path_).sounding, 0);
-    EXPECT_FALSE(audioLibraryMapped());
+    EXPECT_FALSE(mapped(GetParam().file));
 }
 
-TEST_F(DiskAudio, LibraryIsLoadedAtTheFirstToneAndNoThreadOutlivesTheTune) {
+TEST_P(ToneWave, LibraryIsLoadedAtTheFirstToneAndNoThreadOutlivesTheTune) {
     const long threadsBefore = threadCount();
-    const bool mappedBefore = audioLibraryMapped();
-    ToneGenerator tone(false);
+    const bool mappedBefore = mapped(GetParam().file);
+    ToneGenerator tone(false, GetParam().library);
     if (!mappedBefore) {
-        EXPECT_FALSE(audioLibraryMapped()) << "nothing is loaded before the first tone";
+        EXPECT_FALSE(mapped(GetParam().file)) << "nothing is loaded before the first tone";
     }
     for (int hz : {440, 660}) {
         tone.start(hz, 60);
         if (!tone.sounding()) {
-            GTEST_SKIP() << "SDL has no disk audio driver here";
+            GTEST_SKIP() << "no file output for " << GetParam().name << " here";
         }
-        EXPECT_TRUE(audioLibraryMapped());
+        EXPECT_TRUE(mapped(GetParam().file));
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         tone.idle();
         EXPECT_EQ(threadCount(), threadsBefore) << "after the tone of " << hz << " Hz";
     }
 }
 
-// Without a device nothing sounds, and the audio subsystem is shut down at once: SDL's device
-// watcher would otherwise wake the program ten times a second for as long as it runs.
+INSTANTIATE_TEST_SUITE_P(Libraries, ToneWave,
+                         ::testing::Values(Library{"alsa", SoundLibrary::Alsa, "libasound"},
+                                           Library{"sdl", SoundLibrary::Sdl, "libSDL2"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Without a device nothing sounds, no second try is made for every note, and nothing is left
+// running: SDL's device watcher would otherwise wake the program ten times a second.
 TEST(SoundDevices, NoDeviceLeavesNoThreadBehind) {
-    for (const char* driver : {"no-such-driver", "alsa", "pulseaudio", "pipewire"}) {
-        ::setenv("SDL_AUDIODRIVER", driver, 1);
+    struct Case {
+        SoundLibrary library;
+        const char* sdlDriver;
+    };
+    const std::string config = tempPath("empty.conf");
+    std::ofstream(config) << "# no default device\n";
+    ::setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    for (const Case c : {Case{SoundLibrary::Alsa, ""}, Case{SoundLibrary::Sdl, "no-such-driver"},
+                         Case{SoundLibrary::Sdl, "alsa"}, Case{SoundLibrary::Sdl, "pulseaudio"},
+                         Case{SoundLibrary::Sdl, "pipewire"}}) {
+        ::setenv("SDL_AUDIODRIVER", c.sdlDriver, 1);
         const long threadsBefore = threadCount();
         {
-            ToneGenerator tone(false);
+            ToneGenerator tone(false, c.library);
             tone.start(440, 20);
             if (!tone.sounding()) {
-                EXPECT_EQ(threadCount(), threadsBefore) << driver << ", before the key wait";
-                tone.start(440, 20);  // no second try
-                EXPECT_FALSE(tone.sounding()) << driver;
+                EXPECT_EQ(threadCount(), threadsBefore) << c.sdlDriver << ", before the key wait";
+                tone.start(440, 20);
+                EXPECT_FALSE(tone.sounding()) << c.sdlDriver;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             tone.idle();
-            EXPECT_EQ(threadCount(), threadsBefore) << driver;
+            EXPECT_EQ(threadCount(), threadsBefore) << c.sdlDriver;
         }
         ::unsetenv("SDL_AUDIODRIVER");
     }
+    ::unsetenv("ALSA_CONFIG_PATH");
+    ::unlink(config.c_str());
 }
 
 }  // namespace

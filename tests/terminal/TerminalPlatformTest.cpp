@@ -363,7 +363,7 @@ namespace {
 struct ToneTimeCase {
     const char* name;
     bool mute;
-    const char* driver;  // SDL_AUDIODRIVER
+    const char* alsaConfig;  // the configuration ALSA reads instead of the system's
 };
 
 class ToneTime : public ::testing::TestWithParam<ToneTimeCase> {};
@@ -371,9 +371,10 @@ class ToneTime : public ::testing::TestWithParam<ToneTimeCase> {};
 // Muted, without a device, or sounding: a tone takes exactly its time.
 TEST_P(ToneTime, ToneTakesItsTimeWithOrWithoutADevice) {
     const ToneTimeCase tc = GetParam();
-    PtyChild c(80, 25, [tc](PtyChild& self) {
-        ::setenv("SDL_AUDIODRIVER", tc.driver, 1);
-        ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    const std::string config = "/tmp/zorvin-tone-time-" + std::to_string(::getpid()) + ".conf";
+    std::ofstream(config) << tc.alsaConfig;
+    PtyChild c(80, 25, [tc, &config](PtyChild& self) {
+        ::setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
         auto p = makeTerminalPlatform({0, tc.mute});
         Screen s;
         p->attach(s);
@@ -395,7 +396,17 @@ TEST_P(ToneTime, ToneTakesItsTimeWithOrWithoutADevice) {
         EXPECT_LE(over, 25) << tc.name;
     }
     EXPECT_TRUE(WIFEXITED(c.wait()));
+    ::unlink(config.c_str());
 }
+
+constexpr const char* kFileDevice =
+    "pcm.!default { type file slave.pcm { type null } file \"/dev/null\" format \"raw\" }\n";
+
+INSTANTIATE_TEST_SUITE_P(Devices, ToneTime,
+                         ::testing::Values(ToneTimeCase{"muted", true, kFileDevice},
+                                           ToneTimeCase{"no_device", false, "# none\n"},
+                                           ToneTimeCase{"file_device", false, kFileDevice}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TerminalSound, AMutedRunMapsNoAudioLibrary) {
     PtyChild c(80, 25, [](PtyChild& self) {
@@ -432,12 +443,6 @@ TEST(TerminalSound, AMutedRunMapsNoAudioLibrary) {
     EXPECT_EQ(got, "none");
     EXPECT_TRUE(WIFEXITED(c.wait()));
 }
-
-INSTANTIATE_TEST_SUITE_P(Devices, ToneTime,
-                         ::testing::Values(ToneTimeCase{"muted", true, "disk"},
-                                           ToneTimeCase{"no_device", false, "no-such-driver"},
-                                           ToneTimeCase{"disk_device", false, "disk"}),
-                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace zorvin
