@@ -342,9 +342,11 @@ TEST(TerminalSuspend, CtrlZGivesTheTerminalBackAndResumeRedraws) {
     });
     ASSERT_EQ(c.nextReport(), "ready");
     c.drain(20);
+    // The mark is taken before Ctrl-Z: the redraw may already have been read by the time the
+    // report arrives, and nothing before the resume takes the screen or draws Hebrew.
+    const std::size_t mark = c.output().size();
     c.send("\x1a");
     EXPECT_EQ(c.nextReport(), "stopped restored");
-    const std::size_t mark = c.output().size();
     c.waitForOutput(mark, {"\x1b[?1049h", "\u05E9"});
     EXPECT_NE(c.output().find("\x1b[?1049h", mark), std::string::npos) << "screen taken again";
     EXPECT_NE(c.output().find("\u05E9", mark), std::string::npos) << "cells drawn again";
