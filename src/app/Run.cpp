@@ -8,13 +8,14 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "app/SupportDir.h"
 #include "model/Program.h"
 #include "passage/Check.h"
-#include "platform/Diagnostics.h"
 #include "platform/Errors.h"
 #include "platform/headless/HeadlessPlatform.h"
 #ifdef ZORVIN_HAVE_TERMINAL
@@ -52,8 +53,15 @@ int runGuarded(const std::function<void()>& body, std::string& report) {
     }
 }
 
-void runDrill(Platform& platform, const CommandLine& cl, bool tabForF10 = false) {
+// Writes "zorvin: <note>" on standard error.
+void writeNote(const std::string& note) {
+    std::cerr << "zorvin: " << note << '\n' << std::flush;
+}
+
+void runDrill(Platform& platform, const CommandLine& cl,
+              const std::function<void(const std::string&)>& note, bool tabForF10 = false) {
     const auto program = std::make_unique<Program>(platform);
+    program->note = note;
     program->tabForF10 = tabForF10;
     program->support = supportFilesIn(findSupportDirectory());
     runProgram(*program, cl.directory);
@@ -101,7 +109,7 @@ int runHeadless(const CommandLine& cl) {
 
     HeadlessPlatform platform(keys, screen, events);
     std::string report;
-    const int code = runGuarded([&] { runDrill(platform, cl); }, report);
+    const int code = runGuarded([&] { runDrill(platform, cl, writeNote); }, report);
     platform.finish(code);
     std::cerr << report;
     return code;
@@ -119,14 +127,18 @@ int runTerminal([[maybe_unused]] const CommandLine& cl) {
     std::string report;
     // Notes wait while the display owns the terminal, so that they neither spoil the screen
     // nor vanish under it.
-    holdNotes();
+    std::vector<std::string> notes;
     const int code = runGuarded(
         [&] {
             const std::unique_ptr<Platform> platform = makeTerminalPlatform(options);
-            runDrill(*platform, cl, quirks.takesF10);
+            runDrill(
+                *platform, cl, [&notes](const std::string& note) { notes.push_back(note); },
+                quirks.takesF10);
         },
         report);
-    releaseNotes();
+    for (const std::string& note : notes) {
+        writeNote(note);
+    }
     std::cerr << report;
     return code;
 #else

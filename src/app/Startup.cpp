@@ -2,18 +2,20 @@
 
 #include "exercise/QuestionLoop.h"
 #include "model/Program.h"
+#include "opening/ChoosePassage.h"
 #include "opening/Help.h"
 #include "opening/OpeningScreen.h"
 #include "opening/Splash.h"
 #include "passage/Catalogue.h"
-#include "passage/Loader.h"
 #include "platform/Errors.h"
 
 namespace zorvin {
 
 void runProgram(Program& program, const std::string& directory) {
     program.screen.hideCursor();
-    buildCatalogue(program, directory);
+    for (const std::string& note : buildCatalogue(program.catalogue, directory)) {
+        program.note(note);
+    }
     showSplash(program);
     program.console().setTextMode(40);
     program.screen.hideCursor();

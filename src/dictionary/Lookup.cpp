@@ -5,6 +5,7 @@
 #include "dictionary/Picker.h"
 #include "model/Program.h"
 #include "platform/KeyCodes.h"
+#include "platform/TextFile.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
 
@@ -40,29 +41,27 @@ void waitForKey(Platform& platform) {
     }
 }
 
-// Leaves the panel in order on every way out: the file closed and currentLine as it was, also
-// when a key read ends the run.
+// Leaves the panel in order on every way out: currentLine as it was, also when a key read
+// ends the run.
 class PanelGuard {
   public:
     PanelGuard(Program& program, int savedLine) : program_(program), savedLine_(savedLine) {}
     PanelGuard(const PanelGuard&) = delete;
     PanelGuard& operator=(const PanelGuard&) = delete;
-    ~PanelGuard() {
-        program_.dataFile.close();
-        program_.exercise.currentLine = savedLine_;
-    }
+    ~PanelGuard() { program_.exercise.currentLine = savedLine_; }
 
   private:
     Program& program_;
     int savedLine_;
 };
 
-void lookUpPickedWord(Program& program, const DictionaryState& state, const PanelTexts& texts) {
+void lookUpPickedWord(Program& program, TextFile& dictionary, const DictionaryState& state,
+                      const PanelTexts& texts) {
     Screen& screen = program.screen;
     const DictMarker picked = pickedEntry(program, state);
     const std::string number = entryNumber(program.passage.line(picked.line), picked.column);
     setQuestionPane(program);
-    const auto entry = findEntry(program.dataFile, number);
+    const auto entry = findEntry(dictionary, number);
     if (entry) {
         // The same right edge as the pane, a left edge that cuts a long line inside the panel;
         // the cursor stays on the top row, as a "#" in the line expects.
@@ -98,7 +97,8 @@ void runDictionary(Program& program) {
         selected >= 1 && selected <= kMaxPassages
             ? textOf(program.catalogue.passagePaths[static_cast<std::size_t>(selected)])
             : std::string_view();
-    if (!openDictionary(program.dataFile, passagePath)) {
+    TextFile dictionary;
+    if (!openDictionary(dictionary, passagePath)) {
         writeMarkedRight(screen, 1, 1, texts.fileMissing, kFileMessageAttr);
         platform.delay(kFileMessageMs);
         return;
@@ -143,7 +143,7 @@ void runDictionary(Program& program) {
                 pickNextWord(program, state);
             }
         } else if (key == keys::kEnter) {
-            lookUpPickedWord(program, state, texts);
+            lookUpPickedWord(program, dictionary, state, texts);
         }
     } while (key != keys::kEsc);
 }

@@ -2,6 +2,7 @@
 // The one owning program object: one screen, one catalogue, one loaded passage, one exercise
 // state. Every operation of the program is handed this object; there are no mutable globals.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,6 @@
 #include "model/Random.h"
 #include "model/SupportFiles.h"
 #include "platform/Platform.h"
-#include "platform/TextFile.h"
 #include "screen/Console.h"
 #include "screen/SaveRestore.h"
 #include "screen/Screen.h"
@@ -47,7 +47,9 @@ struct Program {
     // The help picture, built on its first showing and kept for the whole run.
     std::optional<ScreenBlock> helpImage;
     ScreenSave dictionaryScreen;
-    TextFile dataFile;
+    // Where notes for the user that are not errors go (say, passage files left out); the
+    // start-up code decides when they are written, so that they never spoil a display.
+    std::function<void(const std::string& note)> note = [](const std::string&) {};
 };
 
 }  // namespace zorvin

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/Program.h"
+#include "platform/TextFile.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
 #include "screen/SaveRestore.h"
@@ -49,7 +50,7 @@ bool buildPicture(Program& program) {
     CornerXY br = cornerXY(74, 19);
     drawFrame(screen, tl, br, kTextAttr, false);
 
-    TextFile& file = program.dataFile;
+    TextFile file;
     if (!file.open(program.support.helpText)) {
         return false;
     }
@@ -64,7 +65,6 @@ bool buildPicture(Program& program) {
             writeHelpLine(screen, row, line);
         }
     }
-    file.close();
     program.helpImage = saveBlock(screen, cornerXY(1, 1), cornerXY(screen.width(), Screen::kRows));
     return true;
 }

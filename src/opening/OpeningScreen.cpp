@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/Program.h"
+#include "platform/TextFile.h"
 
 namespace zorvin {
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/Program.h"
+#include "platform/TextFile.h"
 
 namespace zorvin {
 

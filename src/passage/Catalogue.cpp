@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "model/Program.h"
-#include "platform/Diagnostics.h"
 #include "platform/Directory.h"
+#include "platform/TextFile.h"
 
 namespace zorvin {
 
@@ -43,8 +42,7 @@ std::vector<std::string> listPassageFiles(const std::string& directory) {
     return names;
 }
 
-void buildCatalogue(Program& program, std::string_view directory) {
-    Catalogue& catalogue = program.catalogue;
+std::vector<std::string> buildCatalogue(Catalogue& catalogue, std::string_view directory) {
     const std::string dir = cut(directory);
     const std::string prefix = cut(dir + "/");
     const std::vector<std::string> names = listPassageFiles(dir);
@@ -58,19 +56,21 @@ void buildCatalogue(Program& program, std::string_view directory) {
         ++n;
         const auto entry = static_cast<std::size_t>(n);
         catalogue.passagePaths[entry] = newHeapText(prefix + name);
-        TextFile& file = program.dataFile;
+        TextFile file;
         file.openOrFail(std::string(textOf(catalogue.passagePaths[entry])));
         catalogue.passageTitles[entry] = newHeapText(file.readLine(kMaxModelText));
         file.close();
     }
     catalogue.passageCount = n;
 
+    std::vector<std::string> notes;
     if (names.size() > static_cast<std::size_t>(kMaxPassages)) {
         const std::size_t leftOut = names.size() - static_cast<std::size_t>(kMaxPassages);
-        reportNote(dir + ": " + std::to_string(leftOut) + " passage file" +
-                   (leftOut == 1 ? "" : "s") + " left out; at most " +
-                   std::to_string(kMaxPassages) + " are listed");
+        notes.push_back(dir + ": " + std::to_string(leftOut) + " passage file" +
+                        (leftOut == 1 ? "" : "s") + " left out; at most " +
+                        std::to_string(kMaxPassages) + " are listed");
     }
+    return notes;
 }
 
 }  // namespace zorvin

@@ -1,79 +1,20 @@
 #include "passage/Loader.h"
 
-#include <string_view>
 #include <utility>
-#include <vector>
 
-#include "dialogs/Menu.h"
-#include "dialogs/MessageBox.h"
-#include "model/Program.h"
 #include "passage/PassageParser.h"
-#include "platform/Errors.h"
-#include "screen/Cp862.h"
 #include "screen/TextHelpers.h"
 
 namespace zorvin {
 
-namespace {
-
-constexpr std::string_view kMenuTitle = " עטק רחב "_cp;
-constexpr std::string_view kMenuFooter = "Esc - האיצי   הריחבל  Enter -ו ↑↓ םיציחב שמתשה "_cp;
-// "This passage cannot be used. Ask the teacher." The teacher finds the reason with --check.
-constexpr std::string_view kRefusedTitle = " האיגש "_cp;
-constexpr std::string_view kRefusedBody = ".הרומל הנפ .הז עטקב שמתשהל ןתינ אל"_cp;
-constexpr Attr kMessageAttr = 0x74;
-
-// Shows the passage menu; the chosen catalogue number, or 0 after a confirmed Esc.
-int runPassageMenu(Program& program) {
-    Screen& screen = program.screen;
-    std::vector<std::string_view> titles;
-    for (int i = 1; i <= program.catalogue.passageCount; ++i) {
-        titles.push_back(textOf(program.catalogue.passageTitles[static_cast<std::size_t>(i)]));
-    }
-    return runMenu(program.console(), 2, 7, screen.width() - 2, 10, program.catalogue.passageCount,
-                   0x1E, 0x1E, 0x70, titles, kMenuTitle, kMenuFooter);
-}
-
-// Reads the file at path into the passage model; false, with the model as it was, when the
-// file is not a usable passage. A file that cannot be read at all is fatal.
-bool loadPassage(Program& program, const std::string& path) {
-    TextFile& file = program.dataFile;
+std::optional<Passage> loadPassage(const std::string& path) {
+    TextFile file;
     file.openOrFail(path);
     ParsedPassage parsed = parsePassage(file);
-    file.close();
     if (!parsed.passage) {
-        return false;
+        return std::nullopt;
     }
-    program.passage = std::move(*parsed.passage);
-    return true;
-}
-
-}  // namespace
-
-void choosePassage(Program& program) {
-    Screen& screen = program.screen;
-    for (;;) {
-        screen.setWindow(1, 1, screen.width(), Screen::kRows);
-        screen.currentAttr = Screen::kNormalAttr;
-        screen.clearWindow();
-        program.console().setTextMode(80);
-        program.passage.screenWidth = 80;
-        screen.hideCursor();
-        if (program.catalogue.passageCount <= 0) {
-            throw ProgramExit{exitcode::kOk};
-        }
-        const int chosen = runPassageMenu(program);
-        program.selectedPassage = chosen;
-        if (chosen <= 0 || chosen > program.catalogue.passageCount) {
-            throw ProgramExit{exitcode::kOk};
-        }
-        const std::string path(
-            textOf(program.catalogue.passagePaths[static_cast<std::size_t>(chosen)]));
-        if (loadPassage(program, path)) {
-            return;
-        }
-        showMessage(program.console(), kRefusedTitle, kRefusedBody, kMessageAttr);
-    }
+    return std::move(*parsed.passage);
 }
 
 std::string nextFilledLine(TextFile& file) {

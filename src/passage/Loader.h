@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "model/PassageModel.h"
@@ -6,11 +7,9 @@
 
 namespace zorvin {
 
-struct Program;
-
-// The passage menu, then the chosen file loaded into the model. Ends the program (ProgramExit)
-// on an empty catalogue or a confirmed Esc.
-void choosePassage(Program& program);
+// The passage in the file at path; nothing when the file is not a usable passage. A file that
+// cannot be read at all is fatal (FatalError).
+std::optional<Passage> loadPassage(const std::string& path);
 
 // The next non-blank line of file, leading blanks removed (at most 80 characters), or the empty
 // text at the end of the file.

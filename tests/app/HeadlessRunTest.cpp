@@ -85,6 +85,15 @@ TEST_F(HeadlessRun, AnEmptyCatalogueEndsOrderlyAfterTheOpeningSequence) {
     }
 }
 
+TEST_F(HeadlessRun, PassagesLeftOutOfTheMenuAreNotedOnStandardErrorOnce) {
+    for (int i = 0; i < 52; ++i) {
+        box_.write(box_.cwd() / "lessons" / ("p" + std::to_string(10 + i) + ".TXT"), "title\r\n");
+    }
+    const RunResult r = run("a b c Esc f");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "zorvin: lessons: 2 passage files left out; at most 50 are listed\n");
+}
+
 TEST_F(HeadlessRun, TheVirtualClockAdvancesOnlyByDelaysAndTones) {
     const RunResult r = run("x y z w");
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -71,7 +71,6 @@ TEST_F(PanelTest, MissingFileShowsItsMessageForASecond) {
     EXPECT_EQ(shot.charAt(2, 18), 201);
     EXPECT_EQ(shot.charAt(79, 23), 188);
     EXPECT_EQ(program.exercise.currentLine, 3);
-    EXPECT_FALSE(program.dataFile.isOpen());
 }
 
 TEST_F(PanelTest, NoWordToShowAtThisStage) {
@@ -101,7 +100,6 @@ TEST_F(PanelTest, NoWordToShowAtThisStage) {
         expectText(shot, 19, centredRight(1, 80, 19), texts().noDictionary, 0xB4);
         expectText(shot, 21, centredRight(1, 80, 31), texts().anyKey, 0x3F);
         EXPECT_EQ(program.exercise.currentLine, c.currentLine);
-        EXPECT_FALSE(program.dataFile.isOpen());
     }
 }
 
@@ -136,7 +134,6 @@ TEST_F(PanelTest, EnterShowsTheEntryAndEscAtItsKeyGoesBackToPicking) {
     expectText(again, 20, centredRight(2, 79, 43), texts().arrowsHint, 0x34);
 
     EXPECT_EQ(program.exercise.currentLine, 3);
-    EXPECT_FALSE(program.dataFile.isOpen());
 }
 
 TEST_F(PanelTest, WordMissingFromTheDictionary) {

@@ -63,7 +63,7 @@ TEST_F(CatalogueTest, PassageFilesInByteOrderWithTitlesAndPaths) {
     EXPECT_EQ(listPassageFiles(dir()),
               (std::vector<std::string>{".TXT", "A.txt", "Z.tXT", "b.TXT", "c.Txt", "link.TXT"}));
 
-    buildCatalogue(*program_, dir());
+    buildCatalogue(program_->catalogue, dir());
     const Catalogue& c = program_->catalogue;
     ASSERT_EQ(c.passageCount, 6);
     const std::vector<std::pair<std::string, std::string>> expected = {
@@ -81,14 +81,13 @@ TEST_F(CatalogueTest, PassageFilesInByteOrderWithTitlesAndPaths) {
         EXPECT_TRUE(c.passageTitles[static_cast<std::size_t>(i)].has_value());
     }
     EXPECT_FALSE(c.passagePaths[7].has_value());
-    EXPECT_FALSE(program_->dataFile.isOpen());
 }
 
 TEST_F(CatalogueTest, NoPassagesIsAnEmptyCatalogueNotAnError) {
-    buildCatalogue(*program_, (dir_ / "does-not-exist").string());
+    buildCatalogue(program_->catalogue, (dir_ / "does-not-exist").string());
     EXPECT_EQ(program_->catalogue.passageCount, 0);
     write("readme", "x");
-    buildCatalogue(*program_, dir());
+    buildCatalogue(program_->catalogue, dir());
     EXPECT_EQ(program_->catalogue.passageCount, 0);
     EXPECT_FALSE(program_->catalogue.passagePaths[1].has_value());
 }
@@ -97,9 +96,9 @@ TEST_F(CatalogueTest, DirectoryIsTakenAsWrittenWithSlashAppended) {
     write("A.TXT", "t");
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);
-    buildCatalogue(*program_, ".");
+    buildCatalogue(program_->catalogue, ".");
     EXPECT_EQ(path(1), "./A.TXT");
-    buildCatalogue(*program_, "./");
+    buildCatalogue(program_->catalogue, "./");
     EXPECT_EQ(path(1), ".//A.TXT");
     fs::current_path(cwd);
 }
@@ -112,7 +111,7 @@ TEST_F(CatalogueTest, DirectoryAndPathsAreCutTo80) {
     fs::create_directories(fits);
     std::ofstream(fits / "A.TXT") << "title\n";
     try {
-        buildCatalogue(*program_, fits.string());
+        buildCatalogue(program_->catalogue, fits.string());
         ADD_FAILURE() << "no error";
     } catch (const FatalError& e) {
         EXPECT_EQ(std::string(e.what()).rfind(fits.string() + "/A.T: ", 0), 0u) << e.what();
@@ -123,7 +122,7 @@ TEST_F(CatalogueTest, DirectoryAndPathsAreCutTo80) {
     const fs::path tooLong = fits / "more";
     fs::create_directories(tooLong);
     std::ofstream(tooLong / "B.TXT") << "title\n";
-    buildCatalogue(*program_, tooLong.string());
+    buildCatalogue(program_->catalogue, tooLong.string());
     EXPECT_EQ(program_->catalogue.passageCount, 0);
 }
 
@@ -133,26 +132,24 @@ TEST_F(CatalogueTest, AtMostFiftyEntriesAndTheRestReportedOnce) {
         std::snprintf(name, sizeof name, "p%02d.TXT", i);
         write(name, "title " + std::to_string(i) + "\n");
     }
-    ::testing::internal::CaptureStderr();
-    buildCatalogue(*program_, dir());
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::vector<std::string> notes = buildCatalogue(program_->catalogue, dir());
     EXPECT_EQ(program_->catalogue.passageCount, kMaxPassages);
     EXPECT_EQ(title(1), "title 0");
     EXPECT_EQ(title(50), "title 49");
     EXPECT_EQ(path(50), dir() + "/p49.TXT");
-    EXPECT_EQ(err, "zorvin: " + dir() + ": 3 passage files left out; at most 50 are listed\n");
+    EXPECT_EQ(notes, std::vector<std::string>{dir() +
+                                              ": 3 passage files left out; at most 50 are listed"});
 }
 
 TEST_F(CatalogueTest, FiftyOneFilesLeaveOneOut) {
     for (int i = 0; i < 51; ++i) {
         write("f" + std::to_string(100 + i) + ".txt", "t\n");
     }
-    ::testing::internal::CaptureStderr();
-    buildCatalogue(*program_, dir());
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::vector<std::string> notes = buildCatalogue(program_->catalogue, dir());
     EXPECT_EQ(program_->catalogue.passageCount, 50);
     EXPECT_EQ(path(50), dir() + "/f149.txt");
-    EXPECT_EQ(err, "zorvin: " + dir() + ": 1 passage file left out; at most 50 are listed\n");
+    EXPECT_EQ(notes,
+              std::vector<std::string>{dir() + ": 1 passage file left out; at most 50 are listed"});
 }
 
 TEST_F(CatalogueTest, AListedFileThatCannotBeReadStopsTheRun) {
@@ -160,13 +157,12 @@ TEST_F(CatalogueTest, AListedFileThatCannotBeReadStopsTheRun) {
     // Opens as a plain file but fails to read, even for root.
     fs::create_symlink("/proc/self/mem", dir_ / "B.TXT");
     try {
-        buildCatalogue(*program_, dir());
+        buildCatalogue(program_->catalogue, dir());
         ADD_FAILURE() << "no error";
     } catch (const FatalError& e) {
         const std::string what = e.what();
         EXPECT_EQ(what.rfind(dir() + "/B.TXT: ", 0), 0u) << what;
     }
-    EXPECT_FALSE(program_->dataFile.isOpen());
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/Program.h"
+#include "opening/ChoosePassage.h"
 #include "passage/Catalogue.h"
-#include "passage/Loader.h"
 #include "passage/PassageFixture.h"
 #include "platform/Errors.h"
 #include "screen/Cp862.h"
@@ -47,7 +47,7 @@ class ChoosePassage : public ScratchDir {
         for (const auto& [name, text] : files) {
             write(name, text);
         }
-        buildCatalogue(program, dir());
+        buildCatalogue(program.catalogue, dir());
     }
     void down() { platform.type({0, scan::kDown}); }
 
@@ -56,7 +56,7 @@ class ChoosePassage : public ScratchDir {
 };
 
 TEST_F(ChoosePassage, EmptyCatalogueEndsTheProgram) {
-    buildCatalogue(program, dir());
+    buildCatalogue(program.catalogue, dir());
     try {
         choosePassage(program);
         FAIL() << "returned";
@@ -79,7 +79,6 @@ TEST_F(ChoosePassage, EnterLoadsTheChosenFileInto80ColumnsFirst) {
     EXPECT_EQ(program.passage.screenWidth, 80);
     EXPECT_EQ(platform.modes.back(), 80);
     EXPECT_EQ(program.screen.width(), 80);
-    EXPECT_FALSE(program.dataFile.isOpen());
 }
 
 TEST_F(ChoosePassage, EscConfirmedEndsTheProgram) {
@@ -135,7 +134,6 @@ TEST_F(ChoosePassage, ARefusedFileLeavesThePassageModelAsItWas) {
     platform.type({kEnter, 'x', kEsc, 'f'});
     EXPECT_THROW(choosePassage(program), ProgramExit);
     EXPECT_TRUE(samePassage(program.passage, before));
-    EXPECT_FALSE(program.dataFile.isOpen());
 }
 
 TEST_F(ChoosePassage, AFileThatCannotBeReadIsFatal) {
