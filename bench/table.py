@@ -285,10 +285,10 @@ def main():
     sound, muted, box = at_menu(binary, []), at_menu(binary, ["--mute"]), dialog_box()
     try:
         splash = PtyRun([binary, "--mute", PASSAGES])
-        time.sleep(1.0)
+        time.sleep(7.0)  # past the tune, into the passes that wait for a key
         b0 = splash.bytes_sent()
-        time.sleep(5.0)
-        splash_rate = (splash.bytes_sent() - b0) / 5.0
+        time.sleep(3.0)
+        splash_rate = (splash.bytes_sent() - b0) / 3.0
         splash.stop()
         peaks = [peak_kb(r.proc.pid) for r in (sound, muted, box)]
         libs = [libraries(r.proc.pid) for r in (sound, muted, box)]

@@ -126,9 +126,10 @@ std::string compare(const ShownRows& pane, const HeadlessScreen& want, int cols,
                 continue;
             }
             if (!inside) {
-                if (got.ch != U' ') {
+                // The margins are blank in the terminal's own colours.
+                if (got.ch != U' ' || got.bg != -1) {
                     diff << "outside the screen at pane " << c << "," << r << ": "
-                         << describe(got.ch) << "\n";
+                         << describe(got.ch) << " bg " << got.bg << "\n";
                     ++count;
                 }
                 continue;

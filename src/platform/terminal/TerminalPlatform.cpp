@@ -231,6 +231,10 @@ void TerminalPlatform::setUpColours() {
     if (!has_colors() || start_color() != OK) {
         return;
     }
+    // Cells never use pair 0; made the terminal's own colours, it is what the margins around
+    // the screen show, and what curses returns to after each update costs 14 bytes instead
+    // of 24.
+    use_default_colors();
     sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 129;
     if (!sixteenColours_ && COLOR_PAIRS < 64) {
         return;
