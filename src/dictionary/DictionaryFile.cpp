@@ -4,17 +4,10 @@
 #include <vector>
 
 #include "passage/DictionaryPath.h"
+#include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
 
 namespace zorvin {
-
-namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
 
 bool openDictionary(TextFile& file, std::string_view passagePath) {
     file.close();

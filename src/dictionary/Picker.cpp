@@ -5,6 +5,7 @@
 
 #include "model/Program.h"
 #include "screen/LineWriter.h"
+#include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
 #include "view/PassagePane.h"
 #include "view/Scrolling.h"
@@ -13,12 +14,8 @@ namespace zorvin {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 std::string currentTag(const Program& program) {
-    return "[" + numberText(program.exercise.currentGap) + "]";
+    return gapTag(program.exercise.currentGap);
 }
 
 void setTextPane(Program& program) {
@@ -29,19 +26,6 @@ void setTextPane(Program& program) {
 
 int paneHeight(const Program& program) {
     return cornerRow(program.panes.textPaneBR) - cornerRow(program.panes.textPaneTL) + 1;
-}
-
-// The gap markers of text (a piece of line n) turned into the line writer's colour switches,
-// as the pane's scrolling prepares whole lines.
-std::string prepareText(const Program& program, std::string text, int n) {
-    replaceAll("[]", "|", text);
-    for (int j = 1; j <= program.exercise.currentGap; ++j) {
-        replaceAll("[" + numberText(j) + "]", "~", text);
-    }
-    if (lineStartsMarked(program, n)) {
-        text.push_back('~');
-    }
-    return cut(text, kMaxText);
 }
 
 // Moves the cursor to the pane's top row, where insert and delete act on the whole pane.
@@ -94,7 +78,7 @@ void pickerScrollDown(Program& program, DictionaryState& state) {
         const int n = state.viewBottom + 1;
         // The text section's end line is never shown, also when the review opens the whole
         // text to the pick and the pick is on the line before it.
-        if (contains(program.passage.line(n), "^^^")) {
+        if (contains(program.passage.line(n), kSectionEnd)) {
             break;
         }
         toPaneTop(screen);
@@ -106,7 +90,7 @@ void pickerScrollDown(Program& program, DictionaryState& state) {
             const int tagPos = firstPos(tag, whole);
             const std::string_view part =
                 tagPos > 0 ? whole.substr(static_cast<std::size_t>(tagPos - 1)) : whole;
-            text = prepareText(program, cut(part, kMaxModelText), n);
+            text = prepareMarkedText(program, cut(part, kMaxModelText), n);
         } else {
             text = prepareMarkedLine(program, n);
         }
@@ -144,44 +128,39 @@ bool showMarkedWord(Program& program, DictionaryState& state, Attr attr) {
     const int stop = tagPos > 0 ? tagPos : 1;
     // Cells left of the pane's first column are never written: a longer line is cut there.
     const int lastCol = screen.windowWidth() - 3;
-    auto at = [&](int pos) { return text[static_cast<std::size_t>(pos - 1)]; };
     int col = 1;
     bool marked = false;
     bool inWord = false;
     bool painted = false;
-    for (int i = static_cast<int>(text.size()); i >= stop; --i) {
-        const char c = at(i);
-        if (c == '}') {
-            if (i == picked.column) {
-                inWord = true;
+    walkMarked(
+        text, Markup::Passage,
+        [&](const MarkedPiece& piece) {
+            switch (piece.kind) {
+                case MarkedPiece::Kind::WordEnd:
+                    inWord = inWord || piece.pos == picked.column;
+                    return;
+                case MarkedPiece::Kind::WordStart:
+                    inWord = false;
+                    return;
+                case MarkedPiece::Kind::Tag:
+                case MarkedPiece::Kind::Closer:
+                    marked = piece.kind == MarkedPiece::Kind::Tag;
+                    return;
+                case MarkedPiece::Kind::Char:
+                    if (col <= lastCol) {
+                        screen.putCellRight(col, row, piece.ch, marked ? kGapAttr : kPaneAttr);
+                        if (inWord && attr != 0) {
+                            screen.putCellRight(col, row, piece.ch, attr);
+                            painted = true;
+                        }
+                    }
+                    ++col;
+                    return;
+                default:
+                    return;
             }
-            while (i > 1 && isDigit(at(i - 1))) {
-                --i;
-            }
-        } else if (c == '{') {
-            inWord = false;
-        } else if (c == ']') {
-            int digits = 0;
-            while (i > 1 && isDigit(at(i - 1))) {
-                --i;
-                ++digits;
-            }
-            if (i > 1) {
-                --i;  // the "[" of the tag
-            }
-            marked = digits > 0;
-        } else {
-            if (col <= lastCol) {
-                const auto ch = static_cast<std::uint8_t>(c);
-                screen.putCellRight(col, row, ch, marked ? kGapAttr : kPaneAttr);
-                if (inWord && attr != 0) {
-                    screen.putCellRight(col, row, ch, attr);
-                    painted = true;
-                }
-            }
-            ++col;
-        }
-    }
+        },
+        stop);
     return painted;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
+#include "screen/MarkedText.h"
 #include "screen/SaveRestore.h"
 #include "screen/TextHelpers.h"
 #include "view/PassagePane.h"
@@ -49,7 +50,7 @@ void drawAnswerWindows(Program& program, const AnswerOrder& order) {
         screen.currentAttr = background;
         screen.clearWindow();
         if (i == 1) {
-            writeMarkedRight(screen, 1, 1, "[" + numberText(gap) + "]", kGapNumberAttr);
+            writeMarkedRight(screen, 1, 1, gapTag(gap), kGapNumberAttr);
         }
         writeMarkedRight(screen, 6, 1,
                          answerWindowText(program, gap, order[static_cast<std::size_t>(i)], i),

@@ -13,6 +13,7 @@
 #include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
+#include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
 #include "view/PassagePane.h"
 #include "view/Scrolling.h"
@@ -96,7 +97,8 @@ void writeWideBoard(Screen& screen, const std::array<BoardLine, 5>& lines,
     // A closing text of one file line too wide for its row goes on to the row below; one of
     // several lines is written as it stands, its parts placed by the line writer.
     const int room = screen.windowWidth() - 4;
-    if (closing.find('#') == std::string_view::npos && drawnLength(closing) > room) {
+    if (closing.find('#') == std::string_view::npos &&
+        markedWidth(closing, Markup::Writer) > room) {
         const std::vector<std::string> rows = wrapPart(closing, room, 2);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             writeMarkedRight(screen, 2, 8 + static_cast<int>(i), rows[i], kClosingAttr);

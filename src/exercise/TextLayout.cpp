@@ -1,6 +1,7 @@
 #include "exercise/TextLayout.h"
 
 #include "screen/LineWriter.h"
+#include "screen/MarkedText.h"
 
 namespace zorvin {
 
@@ -22,12 +23,12 @@ bool endsEmphasised(std::string_view row, bool on) {
 // suffix of at most room cells, else at the first cut that fits.
 std::size_t rowStart(std::string_view rest, int room) {
     for (std::size_t i = 0; i + 1 < rest.size(); ++i) {
-        if (rest[i] == ' ' && drawnLength(rest.substr(i + 1)) <= room) {
+        if (rest[i] == ' ' && markedWidth(rest.substr(i + 1), Markup::Writer) <= room) {
             return i + 1;
         }
     }
     for (std::size_t i = 1; i < rest.size(); ++i) {
-        if (drawnLength(rest.substr(i)) <= room) {
+        if (markedWidth(rest.substr(i), Markup::Writer) <= room) {
             return i;
         }
     }
@@ -40,7 +41,8 @@ std::vector<std::string> wrapPart(std::string_view part, int room, int maxRows) 
     std::vector<std::string> rows;
     std::string rest(part);
     bool on = false;
-    while (static_cast<int>(rows.size()) + 1 < maxRows && room > 0 && drawnLength(rest) > room) {
+    while (static_cast<int>(rows.size()) + 1 < maxRows && room > 0 &&
+           markedWidth(rest, Markup::Writer) > room) {
         const std::size_t start = rowStart(rest, room);
         std::string row = rest.substr(start);
         std::size_t keep = start;

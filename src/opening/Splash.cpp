@@ -5,6 +5,7 @@
 
 #include "model/Program.h"
 #include "platform/TextFile.h"
+#include "screen/MarkedText.h"
 
 namespace zorvin {
 
@@ -36,7 +37,7 @@ std::optional<int> readNumber(std::string_view line, std::size_t& pos) {
     }
     long value = 0;
     std::size_t digits = 0;
-    while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') {
+    while (pos < line.size() && isDigit(line[pos])) {
         if (value <= 32768) {
             value = value * 10 + (line[pos] - '0');
         }

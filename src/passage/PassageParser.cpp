@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
 
 namespace zorvin {
@@ -13,7 +14,6 @@ namespace {
 constexpr std::size_t kLineLength = kMaxModelText;
 constexpr std::size_t kTextLineWidth = 76;
 constexpr int kWideTitle = 40;
-constexpr std::string_view kEndMark = "^^^";
 
 struct Refusal {
     int line;
@@ -26,10 +26,6 @@ struct Refusal {
 
 std::string num(int n) {
     return std::to_string(n);
-}
-
-std::string gapTag(int q) {
-    return "[" + numberText(q) + "]";
 }
 
 // Lines as the format reads them, with the number of the line last read and a remark for every
@@ -179,7 +175,7 @@ class Parser {
                 passage_.dictMarkers[static_cast<std::size_t>(k)] = {static_cast<int>(i + 1), n};
             }
             passage_.passageLines[static_cast<std::size_t>(n)] = newHeapText(line);
-            if (contains(line, kEndMark)) {
+            if (contains(line, kSectionEnd)) {
                 break;
             }
         }
@@ -195,7 +191,7 @@ class Parser {
                    "the passage has no gaps: the file ends after the text section, with no "
                    "question block");
         }
-        if (contains(line, kEndMark) && !contains(line, gapTag(1))) {
+        if (contains(line, kSectionEnd) && !contains(line, gapTag(1))) {
             refuse(reader_.lastLine(),
                    "the passage has no gaps: the question section ends before its first "
                    "question block");
@@ -220,7 +216,7 @@ class Parser {
                 line = readAnswer(q, a, std::move(line));
             }
             ++q;
-            if (contains(line, kEndMark)) {
+            if (contains(line, kSectionEnd)) {
                 break;
             }
             if (reader_.atEnd()) {

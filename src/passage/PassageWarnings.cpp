@@ -7,7 +7,7 @@
 #include "passage/DictionaryPath.h"
 #include "platform/TextFile.h"
 #include "screen/Cp862.h"
-#include "screen/LineWriter.h"
+#include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
 
 namespace zorvin {
@@ -17,10 +17,6 @@ namespace {
 // The label that follows the title on the exercise screen's title row.
 constexpr std::string_view kTitleLabel = " :עטקה םש"_cp;
 constexpr std::size_t kDictionaryLineLength = 255;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 std::string num(int n) {
     return std::to_string(n);
@@ -43,7 +39,8 @@ int widestRow(std::string_view text, int extraOnLast) {
     const std::vector<std::string_view> parts = rows(text);
     int widest = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const int width = writerWidth(parts[i]) + (i + 1 == parts.size() ? extraOnLast : 0);
+        const int width =
+            markedWidth(parts[i], Markup::Writer) + (i + 1 == parts.size() ? extraOnLast : 0);
         widest = std::max(widest, width);
     }
     return widest;
@@ -67,7 +64,7 @@ class Collector {
     void textLines() {
         // The end line is never drawn.
         for (int n = 1; n < p_.lineCount; ++n) {
-            const int width = paneWidth(p_.line(n));
+            const int width = markedWidth(p_.line(n), Markup::Passage);
             if (width > w_ - 5) {
                 add(n + 1, "the text line fills " + num(width) +
                                " cells (from its first non-blank character to column 76, markers "
@@ -225,29 +222,6 @@ class Collector {
 };
 
 }  // namespace
-
-int writerWidth(std::string_view text) {
-    return drawnLength(text);
-}
-
-int paneWidth(std::string_view line) {
-    int width = 0;
-    for (std::size_t i = line.size(); i-- > 0;) {
-        const char c = line[i];
-        if (c == '}' || c == ']') {
-            while (i > 0 && isDigit(line[i - 1])) {
-                --i;
-            }
-            // The "[" of a tag or closer goes with it.
-            if (c == ']' && i > 0) {
-                --i;
-            }
-        } else if (c != '{') {
-            ++width;
-        }
-    }
-    return width;
-}
 
 std::vector<PassageNote> passageWarnings(const Passage& passage, const PassageSources& sources,
                                          const std::string& path) {

@@ -16,12 +16,4 @@ namespace zorvin {
 std::vector<PassageNote> passageWarnings(const Passage& passage, const PassageSources& sources,
                                          const std::string& path);
 
-// Cells that the line writer fills with text: markers ("~", "|", "{", and "}" with its digits)
-// take none. Callers split at "#" first.
-int writerWidth(std::string_view text);
-
-// Cells that the passage pane fills with a stored text line: gap tags, gap closers and the
-// braces and number of a dictionary word take none.
-int paneWidth(std::string_view line);
-
 }  // namespace zorvin

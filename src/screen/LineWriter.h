@@ -13,7 +13,5 @@ inline constexpr Attr kEmphasisAttr = 0x1C;
 
 void writeMarkedRight(Screen& screen, int col, int row, std::string_view text, Attr attr);
 void writeCentered(Screen& screen, int row, std::string_view text, Attr attr);
-// Number of cells writeMarkedRight draws for text without "#" (markers take none).
-int drawnLength(std::string_view text);
 
 }  // namespace zorvin

@@ -4,60 +4,17 @@
 #include <string_view>
 
 #include "model/Program.h"
+#include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
 
 namespace zorvin {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-constexpr std::string_view kSectionEnd = "^^^";
-
-// What one step of the walk over a stored line met.
-enum class Met { Drawn, Tag, Closer, Hidden };
-
-// Walks a stored line from its last character down to position low (1-based), as the pane
-// reads it: the markers of gaps and dictionary words are passed over, every other character
-// is handed to onChar(position, character). onMarker(position, isTag) hears every "]" with its
-// digits, so the caller can follow which gap regions are open.
-template <typename OnChar, typename OnMarker>
-void walkLine(std::string_view line, int low, OnChar onChar, OnMarker onMarker) {
-    int i = static_cast<int>(line.size());
-    while (i >= low && i >= 1) {
-        const char c = line[static_cast<std::size_t>(i - 1)];
-        if (c == '}') {
-            --i;
-            while (i >= 1 && isDigit(line[static_cast<std::size_t>(i - 1)])) {
-                --i;
-            }
-        } else if (c == ']') {
-            const int at = i;
-            --i;
-            int digits = 0;
-            while (i >= 1 && isDigit(line[static_cast<std::size_t>(i - 1)])) {
-                --i;
-                ++digits;
-            }
-            if (i >= 1) {
-                --i;  // the "[" (or whatever stands there)
-            }
-            onMarker(at, digits > 0);
-        } else if (c == '{') {
-            --i;
-        } else {
-            onChar(i, static_cast<std::uint8_t>(c));
-            --i;
-        }
-    }
-}
-
 // Position of the line's last "[]" when no "[" stands right of it: the line then begins
 // inside a gap region opened on an earlier line. 0 otherwise.
 int closerPosition(std::string_view line) {
-    const int pos = lastPos("[]", line);
+    const int pos = lastPos(kGapCloser, line);
     if (pos == 0) {
         return 0;
     }
@@ -73,16 +30,20 @@ void drawLine(Screen& screen, std::string_view line, int low, int row, int close
               Attr normalAttr, Attr markAttr) {
     const int maxCols = screen.width() - 5;
     int col = 1;
-    walkLine(
-        line, low,
-        [&](int pos, std::uint8_t ch) {
-            const bool mark = (closerPos > 0 && pos > closerPos) || marked;
-            if (col <= maxCols) {
-                screen.putCellRight(col, row, ch, mark ? markAttr : normalAttr);
+    walkMarked(
+        line, Markup::Passage,
+        [&](const MarkedPiece& piece) {
+            if (piece.kind == MarkedPiece::Kind::Tag || piece.kind == MarkedPiece::Kind::Closer) {
+                marked = piece.kind == MarkedPiece::Kind::Tag;
+            } else if (piece.kind == MarkedPiece::Kind::Char) {
+                const bool mark = (closerPos > 0 && piece.pos > closerPos) || marked;
+                if (col <= maxCols) {
+                    screen.putCellRight(col, row, piece.ch, mark ? markAttr : normalAttr);
+                }
+                ++col;
             }
-            ++col;
         },
-        [&](int, bool isTag) { marked = isTag; });
+        low);
 }
 
 }  // namespace
@@ -95,7 +56,7 @@ void drawPassagePane(Program& program, Attr normalAttr, Attr markAttr) {
     screen.setWindow(cornerCol(panes.textPaneTL), cornerRow(panes.textPaneTL),
                      cornerCol(panes.textPaneBR), cornerRow(panes.textPaneBR));
     const int height = screen.windowHeight();
-    const std::string tag = "[" + numberText(ex.currentGap) + "]";
+    const std::string tag = gapTag(ex.currentGap);
     bool marked = false;
 
     for (;;) {
@@ -136,12 +97,14 @@ bool lineStartsMarked(const Program& program, int n) {
     // The last tag or closer before the line in reading order: the leftmost one of the
     // nearest earlier line that has any.
     for (int m = n - 1; m >= 1; --m) {
-        int found = 0;  // 0 none, 1 tag, 2 closer
-        walkLine(
-            program.passage.line(m), 1, [](int, std::uint8_t) {},
-            [&](int, bool isTag) { found = isTag ? 1 : 2; });
-        if (found != 0) {
-            return found == 1;
+        auto found = MarkedPiece::Kind::Char;  // none yet
+        walkMarked(program.passage.line(m), Markup::Passage, [&](const MarkedPiece& piece) {
+            if (piece.kind == MarkedPiece::Kind::Tag || piece.kind == MarkedPiece::Kind::Closer) {
+                found = piece.kind;
+            }
+        });
+        if (found != MarkedPiece::Kind::Char) {
+            return found == MarkedPiece::Kind::Tag;
         }
     }
     return false;

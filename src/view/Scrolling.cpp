@@ -4,14 +4,13 @@
 
 #include "model/Program.h"
 #include "screen/LineWriter.h"
+#include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
 #include "view/PassagePane.h"
 
 namespace zorvin {
 
 namespace {
-
-constexpr std::string_view kSectionEnd = "^^^";
 
 void setPaneWindow(Program& program) {
     const PaneCorners& panes = program.panes;
@@ -40,7 +39,7 @@ bool stepDown(Program& program) {
     Screen& screen = program.screen;
     ExerciseState& ex = program.exercise;
     const Passage& passage = program.passage;
-    const std::string tag = "[" + numberText(ex.currentGap) + "]";
+    const std::string tag = gapTag(ex.currentGap);
     const std::string_view here = passage.line(ex.currentLine);
     if (contains(here, kSectionEnd) || contains(here, tag)) {
         return false;
@@ -77,15 +76,18 @@ void scrollPassagePane(Program& program, int count, bool up) {
 }
 
 std::string prepareMarkedLine(const Program& program, int n) {
-    std::string line(program.passage.line(n));
-    replaceAll("[]", "|", line);
+    return prepareMarkedText(program, std::string(program.passage.line(n)), n);
+}
+
+std::string prepareMarkedText(const Program& program, std::string text, int n) {
+    replaceAll(kGapCloser, "|", text);
     for (int j = 1; j <= program.exercise.currentGap; ++j) {
-        replaceAll("[" + numberText(j) + "]", "~", line);
+        replaceAll(gapTag(j), "~", text);
     }
     if (lineStartsMarked(program, n)) {
-        line.push_back('~');
+        text.push_back('~');
     }
-    return cut(line, kMaxText);
+    return cut(text, kMaxText);
 }
 
 }  // namespace zorvin

@@ -110,16 +110,6 @@ TEST(PassageWarnings, WhatWillNotShowWell) {
     }
 }
 
-TEST(DrawnWidths, MarkersTakeNoCells) {
-    EXPECT_EQ(writerWidth("AB|CD~EF"), 6);
-    EXPECT_EQ(writerWidth("x{word12}y"), 6);
-    EXPECT_EQ(writerWidth(""), 0);
-    EXPECT_EQ(paneWidth("P2 []REGION[1] P1"), 12);
-    EXPECT_EQ(paneWidth("A {TERM7} B"), 8);
-    // In the pane "~" and "|" are drawn, and a "]" after a letter hides that letter.
-    EXPECT_EQ(paneWidth("~a|b]"), 3);
-}
-
 class CheckRun : public ScratchDir {
   protected:
     int check(const std::vector<std::string>& paths) {

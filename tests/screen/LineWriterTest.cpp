@@ -281,18 +281,5 @@ TEST_F(LineWriter, TextsWiderThanTheWindowAreCutAtItsLeftEdge) {
     }
 }
 
-TEST(DrawnLength, CountsOnlyDrawnCells) {
-    struct Case {
-        std::string text;
-        int n;
-    };
-    const Case cases[] = {{"", 0},           {"abc", 3},  {"AB|CD~EF", 6},
-                          {"x{word12}y", 6}, {"~|{", 0},  {" ", 1},
-                          {"{12}", 0},       {"ab}c", 2}, {std::string("(ל/כ)"_cp), 5}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(drawnLength(c.text), c.n) << c.text;
-    }
-}
-
 }  // namespace
 }  // namespace zorvin::test
