@@ -70,6 +70,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (!isOption) {
             if (cl.check) {
                 cl.checkPaths.push_back(arg);
+            } else if (cl.report) {
+                cl.reportPaths.push_back(arg);
             } else if (!haveDirectory) {
                 cl.directory = arg;
                 haveDirectory = true;
@@ -84,6 +86,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.version = true;
         } else if (arg == "--check") {
             cl.check = true;
+        } else if (arg == "--report") {
+            cl.report = true;
+        } else if (arg == "--csv") {
+            cl.csv = true;
         } else if (arg == "--mute") {
             cl.mute = true;
         } else if (auto display = valueOf(arg, "--display")) {
@@ -105,14 +111,34 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.eventsPath = needValue(*events, "--events");
         } else if (auto bidi = valueOf(arg, "--bidi")) {
             cl.bidi = parseBidi(*bidi);
+        } else if (auto results = valueOf(arg, "--results")) {
+            cl.resultsPath = needValue(*results, "--results");
+        } else if (auto pupil = valueOf(arg, "--pupil")) {
+            if (pupil->empty()) {
+                throw UsageError("option --pupil needs a value: --pupil=NAME");
+            }
+            cl.pupil = *pupil;
         } else if (auto anim = valueOf(arg, "--anim-ms")) {
             cl.animMs = parseMilliseconds(*anim);
         } else if (arg == "--display" || arg == "--keys" || arg == "--screen" ||
-                   arg == "--events" || arg == "--anim-ms" || arg == "--bidi") {
+                   arg == "--events" || arg == "--anim-ms" || arg == "--bidi" ||
+                   arg == "--results" || arg == "--pupil") {
             throw UsageError("option " + arg + " needs a value: " + arg + "=VALUE");
         } else {
             throw UsageError("unknown option \"" + arg + "\"");
         }
+    }
+    if (cl.check && cl.report) {
+        throw UsageError("--check and --report cannot be given together");
+    }
+    if (cl.report && cl.reportPaths.empty()) {
+        throw UsageError("--report needs the results files to read: --report FILE...");
+    }
+    if (cl.csv && !cl.report) {
+        throw UsageError("--csv goes with --report: --report --csv FILE...");
+    }
+    if (!cl.pupil.empty() && cl.resultsPath.empty()) {
+        throw UsageError("--pupil names the pupil in the results; give --results=FILE too");
     }
     return cl;
 }
@@ -135,6 +161,10 @@ std::string usageText() {
            "                   it (default auto: mlterm, Konsole and kitty are recognised from\n"
            "                   their environment variables; none: no such handling)\n"
            "  --check PATH...  check passage files (or every passage of a directory) and report\n"
+           "  --results=FILE   append a record of every exercise ended to FILE (JSON Lines)\n"
+           "  --pupil=NAME     the pupil named in the results (default: the login name)\n"
+           "  --report FILE... tables of results files: per pupil, per passage, per gap\n"
+           "  --csv            with --report: the tables as CSV, for a spreadsheet\n"
            "  -h, --help       show this text\n"
            "  --version        show the version\n"
            "  --               end of options\n"

@@ -25,6 +25,13 @@ struct CommandLine {
     std::optional<BidiFix> bidi;
     bool check = false;
     std::vector<std::string> checkPaths;
+    // Where each ended exercise is appended; empty: nothing is written.
+    std::string resultsPath;
+    // The pupil named in the results; empty: the login name.
+    std::string pupil;
+    bool report = false;
+    std::vector<std::string> reportPaths;
+    bool csv = false;
     bool help = false;
     bool version = false;
     // The passage directory; "." when none is given.

@@ -8,15 +8,19 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Report.h"
+#include "app/ResultsLog.h"
 #include "app/Startup.h"
 #include "app/SupportDir.h"
 #include "model/Program.h"
 #include "passage/Check.h"
 #include "platform/Errors.h"
+#include "platform/Host.h"
 #include "platform/headless/HeadlessPlatform.h"
 #ifdef ZORVIN_HAVE_TERMINAL
 #include "platform/terminal/TerminalPlatform.h"
@@ -59,19 +63,33 @@ void writeNote(const std::string& note) {
 }
 
 void runDrill(Platform& platform, const CommandLine& cl,
-              const std::function<void(const std::string&)>& note, bool tabForF10 = false) {
+              const std::function<void(const std::string&)>& note, ResultsLog* results,
+              bool tabForF10 = false) {
     const auto program = std::make_unique<Program>(platform);
     program->note = note;
     program->tabForF10 = tabForF10;
     program->support = supportFilesIn(findSupportDirectory());
+    if (results != nullptr) {
+        program->exerciseEnded = [results](const ExerciseRecord& r) { results->append(r); };
+    }
     runProgram(*program, cl.directory);
+}
+
+// A results record that could not be kept turns an orderly end into a failure, told after the
+// run so that the pupil was never stopped by it.
+int withResults(int code, const ResultsLog* results, std::string& report) {
+    if (results == nullptr || results->failure().empty()) {
+        return code;
+    }
+    report += "zorvin: " + results->failure() + "\n";
+    return code == exitcode::kOk ? exitcode::kFatal : code;
 }
 
 std::string cannotOpen(const std::string& path, const char* how) {
     return "zorvin: " + path + ": cannot open " + how + ": " + std::strerror(errno) + "\n";
 }
 
-int runHeadless(const CommandLine& cl) {
+int runHeadless(const CommandLine& cl, ResultsLog* results) {
     std::ofstream eventsFile;
     if (!cl.eventsPath.empty()) {
         eventsFile.open(cl.eventsPath, std::ios::out | std::ios::trunc);
@@ -109,13 +127,14 @@ int runHeadless(const CommandLine& cl) {
 
     HeadlessPlatform platform(keys, screen, events);
     std::string report;
-    const int code = runGuarded([&] { runDrill(platform, cl, writeNote); }, report);
+    const int code = withResults(
+        runGuarded([&] { runDrill(platform, cl, writeNote, results); }, report), results, report);
     platform.finish(code);
     std::cerr << report;
     return code;
 }
 
-int runTerminal([[maybe_unused]] const CommandLine& cl) {
+int runTerminal([[maybe_unused]] const CommandLine& cl, [[maybe_unused]] ResultsLog* results) {
 #ifdef ZORVIN_HAVE_TERMINAL
     TerminalOptions options;
     if (cl.animMs) {
@@ -128,14 +147,16 @@ int runTerminal([[maybe_unused]] const CommandLine& cl) {
     // Notes wait while the display owns the terminal, so that they neither spoil the screen
     // nor vanish under it.
     std::vector<std::string> notes;
-    const int code = runGuarded(
-        [&] {
-            const std::unique_ptr<Platform> platform = makeTerminalPlatform(options);
-            runDrill(
-                *platform, cl, [&notes](const std::string& note) { notes.push_back(note); },
-                quirks.takesF10);
-        },
-        report);
+    const int code = withResults(
+        runGuarded(
+            [&] {
+                const std::unique_ptr<Platform> platform = makeTerminalPlatform(options);
+                runDrill(
+                    *platform, cl, [&notes](const std::string& note) { notes.push_back(note); },
+                    results, quirks.takesF10);
+            },
+            report),
+        results, report);
     for (const std::string& note : notes) {
         writeNote(note);
     }
@@ -176,9 +197,17 @@ int runZorvin(const std::vector<std::string>& args) {
         std::cerr << report;
         return guarded == exitcode::kOk ? code : guarded;
     }
+    if (cl.report) {
+        return runReport(cl.reportPaths, cl.csv, std::cout, std::cerr);
+    }
+    std::optional<ResultsLog> results;
+    if (!cl.resultsPath.empty()) {
+        results.emplace(cl.resultsPath, cl.pupil.empty() ? loginName() : cl.pupil, machineName());
+    }
+    ResultsLog* log = results ? &*results : nullptr;
     switch (cl.display) {
         case Display::Headless:
-            return runHeadless(cl);
+            return runHeadless(cl, log);
         case Display::Window:
             std::cerr << "zorvin: the window display is not built into this program; use "
                          "--display=terminal or --display=headless\n";
@@ -186,7 +215,7 @@ int runZorvin(const std::vector<std::string>& args) {
         case Display::Terminal:
             break;
     }
-    return runTerminal(cl);
+    return runTerminal(cl, log);
 }
 
 }  // namespace zorvin

@@ -8,6 +8,7 @@
 #include "exercise/ExerciseLayout.h"
 #include "exercise/ExerciseScreen.h"
 #include "exercise/ExerciseTexts.h"
+#include "exercise/MakeRecord.h"
 #include "exercise/Results.h"
 #include "exercise/TextLayout.h"
 #include "model/Program.h"
@@ -107,6 +108,10 @@ void runGap(Program& program) {
                 showMessage(program.console(), title, fittedBody(program, textOf(feedback)),
                             kMessageAttr);
                 gap.tried[window] = true;
+                GapResult& result = ex.gapResults[static_cast<std::size_t>(ex.currentGap)];
+                if (result.wrongCount < 2) {
+                    result.wrong[static_cast<std::size_t>(result.wrongCount++)] = answer;
+                }
             }
         } else if (k == keys::kEsc) {
             ex.passageFinished =
@@ -118,17 +123,21 @@ void runGap(Program& program) {
         gap.tried = {false, true, true, true};
         gap.done = true;
     }
+    GapOutcome& outcome = ex.gapResults[static_cast<std::size_t>(ex.currentGap)].outcome;
     ++ex.currentGap;
     if (gap.done) {
         switch (gap.triedCount()) {
             case 1:
                 ++ex.firstTryCount;
+                outcome = GapOutcome::FirstTry;
                 break;
             case 2:
                 ++ex.secondTryCount;
+                outcome = GapOutcome::SecondTry;
                 break;
             default:
                 ++ex.failedCount;
+                outcome = GapOutcome::Missed;
                 break;
         }
         drawPassagePane(program, kPaneAttr, kGapAttr);
@@ -207,7 +216,9 @@ int readExerciseKey(Program& program) {
 void runExercise(Program& program) {
     ExerciseState& ex = program.exercise;
     drawExerciseScreen(program);
-    program.random.seed(program.platform.clockMs());
+    ex.startMs = program.platform.clockMs();
+    program.random.seed(ex.startMs);
+    ex.gapResults = {};
     ex.currentGap = 1;
     ex.currentLine = 1;
     ex.paneRow = 1;
@@ -221,11 +232,14 @@ void runExercise(Program& program) {
     while (!ex.passageFinished && ex.currentGap <= program.passage.questionCount) {
         runGap(program);
     }
-    if (ex.currentGap > program.passage.questionCount) {
-        ex.passageFinished = true;
+    ex.passageFinished = ex.currentGap > program.passage.questionCount;
+    // The record is handed over as soon as the last answer is in, before the end boxes wait
+    // for a key, so that it is kept whatever becomes of the run after that.
+    if (program.exerciseEnded) {
+        program.exerciseEnded(makeExerciseRecord(program, program.platform.clockMs()));
+    }
+    if (ex.passageFinished) {
         showEndBoxes(program);
-    } else {
-        ex.passageFinished = false;
     }
     showResults(program);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "model/ExerciseRecord.h"
 #include "model/ExerciseState.h"
 #include "model/PassageModel.h"
 #include "model/Random.h"
@@ -50,6 +51,9 @@ struct Program {
     // Where notes for the user that are not errors go (say, passage files left out); the
     // start-up code decides when they are written, so that they never spoil a display.
     std::function<void(const std::string& note)> note = [](const std::string&) {};
+    // Given each exercise's record when it ends, before its results board; empty when no
+    // results are kept.
+    std::function<void(const ExerciseRecord&)> exerciseEnded;
 };
 
 }  // namespace zorvin

@@ -1,0 +1,58 @@
+#pragma once
+// One line of the results file: an ended exercise with who did it, where and when, its texts in
+// UTF-8 reading order. The file holds one JSON object per line (JSON Lines).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/ExerciseRecord.h"
+
+namespace zorvin {
+
+struct RecordedGap {
+    int gap = 0;
+    GapOutcome outcome = GapOutcome::NotReached;
+    std::vector<int> wrong;  // wrong answers chosen, by their number in the passage file
+    std::string answer;      // the right answer, in reading order
+};
+
+struct ResultRecord {
+    std::string time;  // local time of the end, ISO 8601
+    std::string pupil;
+    std::string machine;
+    std::string file;   // the passage file as the program opened it
+    std::string title;  // in reading order
+    bool finished = false;
+    int gaps = 0;
+    int firstTry = 0;
+    int secondTry = 0;
+    int missed = 0;
+    int grade = 0;
+    std::int64_t timeSpentMs = 0;
+    // Absent in records written before gap outcomes were kept.
+    std::optional<std::vector<RecordedGap>> gapOutcomes;
+};
+
+struct RecordContext {
+    std::string time;
+    std::string pupil;
+    std::string machine;
+};
+
+ResultRecord toResultRecord(const ExerciseRecord& record, const RecordContext& context);
+
+// The record as one line of JSON, ending with "\n". Bytes that are not UTF-8 in names become
+// U+FFFD.
+std::string toJsonLine(const ResultRecord& record);
+
+// Every line of the file begins with this, so that a record can be found again after a cut one.
+inline constexpr std::string_view kRecordStart = "{\"zorvin\":";
+
+// A line of the file (without its line end) back into a record; nullopt when it is not one, with
+// why saying what is wrong.
+std::optional<ResultRecord> parseJsonLine(std::string_view line, std::string& why);
+
+}  // namespace zorvin
