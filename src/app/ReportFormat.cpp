@@ -104,8 +104,8 @@ class TextTable {
         for (const auto& row : rows_) {
             std::string line = "  ";
             for (std::size_t c = 0; c < row.size(); ++c) {
-                const std::string pad(
-                    static_cast<std::size_t>(widths[c] - displayWidth(row[c])), ' ');
+                const std::string pad(static_cast<std::size_t>(widths[c] - displayWidth(row[c])),
+                                      ' ');
                 const bool last = c + 1 == row.size();
                 if (numeric_[c]) {
                     line += pad + row[c];
@@ -128,7 +128,8 @@ class TextTable {
 std::string csvCell(const std::string& text, bool isText) {
     std::string cell = printable(text);
     // A spreadsheet takes a cell that begins with one of these as a formula to run.
-    if (isText && !cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string::npos) {
+    if (isText && !cell.empty() &&
+        std::string_view("=+-@").find(cell.front()) != std::string::npos) {
         cell.insert(0, "'");
     }
     if (cell.find_first_of(",\"\n\r") == std::string::npos) {
@@ -194,9 +195,9 @@ void printReportText(const ReportTables& tables, std::ostream& out) {
             << plural(static_cast<int>(passage.records.size()), "exercise", "exercises") << " by "
             << plural(passage.pupils, "pupil", "pupils") << ", average grade "
             << averageGrade(passage.records) << "%; " << printable(passage.title) << "\n";
-        TextTable table({"When", "Finished", "Gaps", "1st try", "2nd try", "Missed", "Grade",
-                         "Time", "Pupil"},
-                        {false, false, true, true, true, true, true, true, false});
+        TextTable table(
+            {"When", "Finished", "Gaps", "1st try", "2nd try", "Missed", "Grade", "Time", "Pupil"},
+            {false, false, true, true, true, true, true, true, false});
         for (const ResultRecord* r : passage.records) {
             table.add({whenText(r->time), r->finished ? "yes" : "left", std::to_string(r->gaps),
                        std::to_string(r->firstTry), std::to_string(r->secondTry),
@@ -207,8 +208,8 @@ void printReportText(const ReportTables& tables, std::ostream& out) {
         out << "\n";
 
         const int older = static_cast<int>(passage.records.size()) - passage.withGapOutcomes;
-        out << "Gaps of " << printable(passage.file) << ", hardest first: "
-            << plural(passage.withGapOutcomes, "exercise", "exercises");
+        out << "Gaps of " << printable(passage.file)
+            << ", hardest first: " << plural(passage.withGapOutcomes, "exercise", "exercises");
         if (older > 0) {
             out << " (" << plural(older, "older record", "older records")
                 << " without gap outcomes not counted)";

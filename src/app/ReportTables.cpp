@@ -80,8 +80,9 @@ ReportTables buildReportTables(const std::vector<ResultRecord>& records) {
         ordered.push_back(&r);
     }
     // ISO 8601 times of one time zone sort as text; records without a time keep file order.
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const ResultRecord* a, const ResultRecord* b) { return a->time < b->time; });
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const ResultRecord* a, const ResultRecord* b) { return a->time < b->time; });
 
     std::map<std::string, PupilTable> pupils;
     std::map<std::pair<std::string, std::string>, PassageTable> passages;

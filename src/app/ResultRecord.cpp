@@ -160,8 +160,8 @@ std::optional<ResultRecord> parseJsonLine(std::string_view line, std::string& wh
     try {
         const int format = required<int>(j, "zorvin");
         if (format < 1 || format > kFormat) {
-            why = "a record of format " + std::to_string(format) +
-                  ", newer than this program reads";
+            why =
+                "a record of format " + std::to_string(format) + ", newer than this program reads";
             return std::nullopt;
         }
         ResultRecord r;

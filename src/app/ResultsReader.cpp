@@ -17,8 +17,8 @@ std::vector<ResultRecord> readResults(std::string_view text, const std::string& 
         ++lineNumber;
         const std::size_t end = text.find('\n', start);
         const bool lastUnended = end == std::string_view::npos;
-        std::string_view line = text.substr(start, lastUnended ? std::string_view::npos
-                                                               : end - start);
+        std::string_view line =
+            text.substr(start, lastUnended ? std::string_view::npos : end - start);
         start = lastUnended ? text.size() : end + 1;
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);

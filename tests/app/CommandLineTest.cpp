@@ -70,12 +70,45 @@ TEST(CommandLine, CheckTakesEveryFollowingPath) {
     EXPECT_TRUE(parseCommandLine({"--check"}).checkPaths.empty());
 }
 
+TEST(CommandLine, ResultsPupilAndReport) {
+    const CommandLine cl = parseCommandLine({"--results=class.jsonl", "--pupil=Dana Levi", "dir"});
+    EXPECT_EQ(cl.resultsPath, "class.jsonl");
+    EXPECT_EQ(cl.pupil, "Dana Levi");
+    EXPECT_EQ(cl.directory, "dir");
+    EXPECT_FALSE(cl.report);
+    EXPECT_EQ(parseCommandLine({}).resultsPath, "");
+
+    const CommandLine report = parseCommandLine({"--report", "a.jsonl", "--csv", "b.jsonl"});
+    EXPECT_TRUE(report.report);
+    EXPECT_TRUE(report.csv);
+    EXPECT_EQ(report.reportPaths, (Args{"a.jsonl", "b.jsonl"}));
+}
+
 TEST(CommandLine, BadCommandLines) {
     const std::vector<Args> bad = {
-        {"--frobnicate"}, {"-x"},         {"--display=tty"},      {"--display"},    {"--keys"},
-        {"--keys="},      {"--screen="},  {"--events"},           {"--anim-ms=-1"}, {"--anim-ms=x"},
-        {"--anim-ms="},   {"--help=yes"}, {"--DISPLAY=headless"}, {"--bidi=xterm"}, {"--bidi"},
+        {"--frobnicate"},
+        {"-x"},
+        {"--display=tty"},
+        {"--display"},
+        {"--keys"},
+        {"--keys="},
+        {"--screen="},
+        {"--events"},
+        {"--anim-ms=-1"},
+        {"--anim-ms=x"},
+        {"--anim-ms="},
+        {"--help=yes"},
+        {"--DISPLAY=headless"},
+        {"--bidi=xterm"},
+        {"--bidi"},
         {"--bidi="},
+        {"--results="},
+        {"--results"},
+        {"--pupil=x"},
+        {"--pupil="},
+        {"--report"},
+        {"--csv"},
+        {"--check", "--report", "f"},
     };
     for (const Args& args : bad) {
         SCOPED_TRACE(args[0]);
@@ -88,7 +121,8 @@ TEST(CommandLine, UsageNamesEveryOption) {
     for (const char* option :
          {"--display=terminal|headless|window", "--keys=FILE", "--screen=FILE", "--events=FILE",
           "--check PATH...", "--help", "--version", "--anim-ms=N", "--mute",
-          "--bidi=auto|none|mlterm|konsole|kitty", "-h, --help", "[DIRECTORY]"}) {
+          "--bidi=auto|none|mlterm|konsole|kitty", "-h, --help", "[DIRECTORY]", "--results=FILE",
+          "--pupil=NAME", "--report FILE...", "--csv"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

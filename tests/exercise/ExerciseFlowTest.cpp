@@ -32,7 +32,14 @@ PassageBuilder passageWithGaps(int gaps, bool wide = true) {
 }
 
 struct ExerciseRun {
-    explicit ExerciseRun(const PassageBuilder& b) : program(platform) { b.into(program); }
+    explicit ExerciseRun(const PassageBuilder& b) : program(platform) {
+        b.into(program);
+        program.exerciseEnded = [this](const ExerciseRecord& record) {
+            records.push_back(record);
+            boardShownAtRecord =
+                rowText(program.screen, 6).find(s(texts::boardTitle())) != std::string::npos;
+        };
+    }
     void keys(std::initializer_list<int> k) { platform.type(k); }
     void run() { runExercise(program); }
     const ExerciseState& ex() const { return program.exercise; }
@@ -40,6 +47,8 @@ struct ExerciseRun {
 
     ExercisePlatform platform;
     Program program;
+    std::vector<ExerciseRecord> records;
+    bool boardShownAtRecord = false;
 };
 
 bool isPraise(const std::string& row) {
@@ -347,6 +356,82 @@ TEST(Exercise, WideBoardClosingTextTooLongForItsRowGoesOnBelow) {
     EXPECT_EQ(row8.back(), 's');
     EXPECT_EQ(row9.substr(row9.size() - 6), " first");
     EXPECT_EQ(row8.find("first"), std::string::npos);
+}
+
+using Outcome = GapOutcome;
+
+void expectGap(const GapRecord& g, int gap, Outcome outcome, std::vector<int> wrong) {
+    EXPECT_EQ(g.gap, gap);
+    EXPECT_EQ(g.outcome, outcome) << "gap " << gap;
+    EXPECT_EQ(g.wrong, wrong) << "gap " << gap;
+    EXPECT_EQ(g.answer, "RIGHT") << "gap " << gap;
+}
+
+TEST(ExerciseRecord, FinishedExerciseHoldsTheBoardsFiguresAndEachGapsWay) {
+    ExerciseRun r(passageWithGaps(4));
+    // Started just before the clock wraps: the time spent is still right.
+    r.platform.clock = 0xFFFFF000U;
+    r.platform.msPerKey = 250;
+    r.keys({kRight, kAnyKey,                                      // gap 1: first try
+            kWrong3, kAnyKey, kRight, kAnyKey,                    // gap 2: second, after 3
+            kWrong2, kAnyKey, kWrong2, kAnyKey, kRight, kAnyKey,  // gap 3: 2 chosen twice
+            kWrong3, kAnyKey, kWrong2, kAnyKey,                   // gap 4: missed
+            kAnyKey, kAnyKey, 'k'});
+    r.run();
+    ASSERT_EQ(r.records.size(), 1U);
+    const ExerciseRecord& rec = r.records[0];
+    EXPECT_FALSE(r.boardShownAtRecord);
+    EXPECT_EQ(boardFigures(r.program.screen),
+              (std::vector<std::string>{std::to_string(rec.gaps), std::to_string(rec.firstTry),
+                                        std::to_string(rec.secondTry), std::to_string(rec.missed),
+                                        std::to_string(rec.grade) + "%"}));
+    EXPECT_EQ(rec.gaps, 4);
+    EXPECT_EQ(rec.grade, 50);
+    EXPECT_TRUE(rec.finished);
+    // Sixteen keys up to the last answer; the end boxes' key comes after the record.
+    EXPECT_EQ(rec.timeSpentMs, 16U * 250U);
+    EXPECT_EQ(rec.passagePath, "/nonexistent/FIXTURE.TXT");
+    EXPECT_EQ(rec.title, wideTitle().substr(wideTitle().find_first_not_of(' ')));
+    ASSERT_EQ(rec.gapRecords.size(), 4U);
+    expectGap(rec.gapRecords[0], 1, Outcome::FirstTry, {});
+    expectGap(rec.gapRecords[1], 2, Outcome::SecondTry, {3});
+    expectGap(rec.gapRecords[2], 3, Outcome::SecondTry, {2});
+    expectGap(rec.gapRecords[3], 4, Outcome::Missed, {3, 2});
+}
+
+TEST(ExerciseRecord, LeftExerciseHoldsTheGapsNotReached) {
+    ExerciseRun r(passageWithGaps(3));
+    r.keys({kRight, kAnyKey,   // gap 1
+            kWrong2, kAnyKey,  // one try on gap 2
+            27, 'f',           // leave
+            kAnyKey});         // the board
+    r.run();
+    ASSERT_EQ(r.records.size(), 1U);
+    const ExerciseRecord& rec = r.records[0];
+    EXPECT_FALSE(r.boardShownAtRecord);
+    EXPECT_EQ(boardFigures(r.program.screen),
+              (std::vector<std::string>{"3", "1", "0", "0", "33%"}));
+    EXPECT_FALSE(rec.finished);
+    EXPECT_EQ(rec.gaps, 3);
+    EXPECT_EQ(rec.firstTry, 1);
+    EXPECT_EQ(rec.secondTry + rec.missed, 0);
+    EXPECT_EQ(rec.grade, 33);
+    ASSERT_EQ(rec.gapRecords.size(), 3U);
+    expectGap(rec.gapRecords[0], 1, Outcome::FirstTry, {});
+    // The wrong try on the gap being worked on is kept, though the gap was not finished.
+    expectGap(rec.gapRecords[1], 2, Outcome::NotReached, {2});
+    expectGap(rec.gapRecords[2], 3, Outcome::NotReached, {});
+}
+
+TEST(ExerciseRecord, EveryExerciseStartsWithNoOutcomes) {
+    ExerciseRun r(passageWithGaps(1));
+    r.keys({kWrong2, kAnyKey, kWrong3, kAnyKey, kAnyKey, kAnyKey, 'k'});
+    r.run();
+    r.keys({27, 'f', kAnyKey, kAnyKey, 'k'});  // left on the last gap: the passage has ended
+    r.run();
+    ASSERT_EQ(r.records.size(), 2U);
+    expectGap(r.records[0].gapRecords[0], 1, Outcome::Missed, {2, 3});
+    expectGap(r.records[1].gapRecords[0], 1, Outcome::NotReached, {});
 }
 
 TEST(Exercise, PassageWithoutGapsGoesStraightToTheBoard) {

@@ -5,6 +5,7 @@
 // script need not know the random order. Every key read keeps a copy of the screen's rows.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,11 @@ class ExercisePlatform : public FakePlatform {
   public:
     // The texts by which answers 1, 2 and 3 are found in their windows.
     std::array<std::string, 4> answerMarks = {"", "RIGHT.", "WRONGA.", "WRONGB."};
+    // The clock moves on by this much at every key read, as if the pupil took that long.
+    std::uint32_t msPerKey = 0;
 
     int readKey() override {
+        clock += msPerKey;
         if (!keys.empty() && keys.front() < 0) {
             keys.front() = '0' + windowShowing(-keys.front());
         }

@@ -1,0 +1,234 @@
+// The results file: its records as JSON lines, appending from many programs at once, and
+// reading it back whatever a power cut left in it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ResultRecord.h"
+#include "app/ResultsLog.h"
+#include "app/ResultsReader.h"
+#include "app/RunZorvin.h"
+#include "platform/AppendFile.h"
+#include "screen/Cp862.h"
+
+namespace zorvin::test {
+namespace {
+
+ResultRecord sampleRecord() {
+    ResultRecord r;
+    r.time = "2026-12-22T09:30:05+02:00";
+    r.pupil = "Dana";
+    r.machine = "lab-3";
+    r.file = "lessons/GINA.TXT";
+    r.title = "גינת הירק של כיתה ד'";
+    r.finished = true;
+    r.gaps = 3;
+    r.firstTry = 1;
+    r.secondTry = 1;
+    r.missed = 1;
+    r.grade = 50;
+    r.timeSpentMs = 125000;
+    r.gapOutcomes = std::vector<RecordedGap>{{1, GapOutcome::FirstTry, {}, "זרעים"},
+                                             {2, GapOutcome::SecondTry, {3}, "מים"},
+                                             {3, GapOutcome::Missed, {3, 2}, "שמש"}};
+    return r;
+}
+
+std::vector<ResultRecord> read(const std::string& text, std::string& warnings) {
+    std::ostringstream w;
+    std::vector<ResultRecord> records = readResults(text, "class.jsonl", w);
+    warnings = w.str();
+    return records;
+}
+
+TEST(ResultRecord, OneLineOfJsonReadsBackAsWritten) {
+    ResultRecord r = sampleRecord();
+    // A name with a line end, a control character and a byte that is not UTF-8.
+    r.pupil = "Da\nna\x1B[2J\xFF";
+    const std::string line = toJsonLine(r);
+    ASSERT_EQ(line.back(), '\n');
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+    EXPECT_EQ(line.find('\x1B'), std::string::npos);
+    EXPECT_EQ(line.rfind(kRecordStart, 0), 0U);
+
+    std::string why;
+    const auto back = parseJsonLine(std::string_view(line).substr(0, line.size() - 1), why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->pupil, "Da\nna\x1B[2J\uFFFD");
+    EXPECT_EQ(back->title, r.title);
+    EXPECT_EQ(back->time, r.time);
+    EXPECT_EQ(back->machine, r.machine);
+    EXPECT_EQ(back->file, r.file);
+    EXPECT_TRUE(back->finished);
+    EXPECT_EQ(back->gaps, 3);
+    EXPECT_EQ(back->firstTry, 1);
+    EXPECT_EQ(back->secondTry, 1);
+    EXPECT_EQ(back->missed, 1);
+    EXPECT_EQ(back->grade, 50);
+    EXPECT_EQ(back->timeSpentMs, 125000);
+    ASSERT_TRUE(back->gapOutcomes);
+    ASSERT_EQ(back->gapOutcomes->size(), 3U);
+    const RecordedGap& third = (*back->gapOutcomes)[2];
+    EXPECT_EQ(third.gap, 3);
+    EXPECT_EQ(third.outcome, GapOutcome::Missed);
+    EXPECT_EQ(third.wrong, (std::vector<int>{3, 2}));
+    EXPECT_EQ(third.answer, "שמש");
+}
+
+TEST(ResultRecord, ARecordWithoutGapOutcomesStillReads) {
+    std::string why;
+    const auto r = parseJsonLine(
+        R"({"zorvin":1,"time":"2026-12-20T08:00:00+02:00","pupil":"Avi","file":"GINA.TXT",)"
+        R"("title":"t","finished":true,"gaps":4,"firstTry":4,"secondTry":0,"missed":0,)"
+        R"("grade":100,"timeSpentMs":1000})",
+        why);
+    ASSERT_TRUE(r) << why;
+    EXPECT_FALSE(r->gapOutcomes);
+    EXPECT_EQ(r->grade, 100);
+}
+
+TEST(ResultsReader, CutAndForeignLinesAreSkippedWithAWarning) {
+    const std::string good = toJsonLine(sampleRecord());
+    const std::string cut = good.substr(0, good.size() / 2);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t records;
+        std::string warning;  // empty: none
+    } cases[] = {
+        {"whole records, a blank line, CR LF",
+         good + "\n" + good.substr(0, good.size() - 1) + "\r\n" + good, 3, ""},
+        {"a torn last line", good + good + cut, 2,
+         "class.jsonl:3: warning: the last record is cut off"},
+        {"a torn last line of one character", good + "{", 1,
+         "class.jsonl:2: warning: the last record is cut off"},
+        {"a cut record with the next machine's record after it", good + cut + good, 2,
+         "class.jsonl:2: warning: a cut-off record before the one on this line is skipped"},
+        {"a line that is not JSON", "hello\n" + good, 1,
+         "class.jsonl:1: warning: not JSON; line skipped"},
+        {"JSON that is not a record", "{\"a\":1}\n" + good, 1,
+         "class.jsonl:1: warning: not a results record; line skipped"},
+        {"a record without its figures", "{\"zorvin\":1,\"pupil\":\"x\"}\n", 0,
+         "class.jsonl:1: warning: no \"gaps\"; line skipped"},
+        {"a newer format", "{\"zorvin\":99,\"gaps\":1}\n" + good, 1,
+         "class.jsonl:1: warning: a record of format 99, newer than this program reads"},
+        {"an empty file", "", 0, ""},
+        {"bytes that are not UTF-8", std::string("\xFF\xFE\x00\x01\n", 5) + good, 1,
+         "class.jsonl:1: warning: not JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string warnings;
+        const auto records = read(c.text, warnings);
+        EXPECT_EQ(records.size(), c.records);
+        if (c.warning.empty()) {
+            EXPECT_EQ(warnings, "");
+        } else {
+            EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+            EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+        }
+        for (const auto& r : records) {
+            EXPECT_EQ(r.pupil, "Dana");
+        }
+    }
+}
+
+TEST(AppendFile, AddsToTheEndAndNeverCutsTheFile) {
+    Sandbox box;
+    const std::string path = box.io("results.jsonl");
+    box.write(path, "earlier line\n");
+    EXPECT_EQ(appendDurably(path, "one\n"), "");
+    EXPECT_EQ(appendDurably(path, "two\n"), "");
+    EXPECT_EQ(box.read(path), "earlier line\none\ntwo\n");
+    EXPECT_EQ(appendDurably(box.io("missing-dir/results.jsonl"), "x\n"),
+              "No such file or directory");
+    EXPECT_EQ(appendDurably(box.io(""), "x\n"), "Is a directory");
+}
+
+TEST(ResultsLog, AFailedWriteIsToldOnceWithHowManyWereLost) {
+    Sandbox box;
+    ResultsLog lost(box.io("no-such-dir/r.jsonl"), "Dana", "lab");
+    lost.append(ExerciseRecord{});
+    lost.append(ExerciseRecord{});
+    EXPECT_EQ(lost.failure(), box.io("no-such-dir/r.jsonl") +
+                                  ": cannot write: No such file or directory (2 results not kept)");
+    ResultsLog kept(box.io("r.jsonl"), "Dana", "lab");
+    kept.append(ExerciseRecord{});
+    EXPECT_EQ(kept.failure(), "");
+}
+
+// Many pupils' machines append to one file in a shared folder at once: every record arrives
+// whole, none lost, none interleaved with another.
+TEST(ResultsLog, TwentyProcessesAppendingAThousandRecordsEachLoseNone) {
+    constexpr int kProcesses = 20;
+    constexpr int kRecords = 1000;
+    Sandbox box;
+    const std::string path = box.io("class.jsonl");
+    ExerciseRecord record;
+    record.passagePath = "lessons/GINA.TXT";
+    record.title = "ריקה תניג"_cp;
+    record.gaps = 4;
+    for (int g = 1; g <= record.gaps; ++g) {
+        record.gapRecords.push_back(
+            {g, GapOutcome::Missed, {3, 2}, std::string(std::string_view("םיערז לש הפוקפוק"_cp))});
+    }
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ResultsLog log(path, "pupil" + std::to_string(p), "lab");
+            for (int i = 0; i < kRecords; ++i) {
+                record.timeSpentMs = static_cast<std::uint32_t>(i);
+                log.append(record);
+            }
+            ::_exit(log.failure().empty() ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // Every line must be one whole record: one start, its own end, and the pupil and number
+    // it was written with. Every 50th is read through the report's reader as well.
+    const std::string text = box.read(path);
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(text.back(), '\n');
+    std::set<std::pair<std::string, std::string>> seen;
+    std::istringstream lines(text);
+    std::size_t n = 0;
+    for (std::string line; std::getline(lines, line); ++n) {
+        ASSERT_EQ(line.rfind(kRecordStart), 0U) << line;
+        ASSERT_EQ(line.back(), '}') << line;
+        ASSERT_EQ(std::count(line.begin(), line.end(), '{'), 5) << line;
+        // The text after "key": up to the next of end.
+        const auto field = [&](const std::string& key, char end) {
+            const auto at = line.find("\"" + key + "\":");
+            const auto from = at + key.size() + 3;
+            return at == std::string::npos ? std::string()
+                                           : line.substr(from, line.find(end, from + 1) - from);
+        };
+        seen.insert({field("pupil", '"'), field("timeSpentMs", ',')});
+        if (n % 50 == 0) {
+            std::string warnings;
+            const auto records = read(line, warnings);
+            ASSERT_EQ(records.size(), 1U) << warnings;
+            ASSERT_TRUE(records[0].gapOutcomes);
+            EXPECT_EQ(records[0].gapOutcomes->size(), 4U);
+        }
+    }
+    EXPECT_EQ(n, std::size_t{kProcesses} * kRecords);
+    EXPECT_EQ(seen.size(), std::size_t{kProcesses} * kRecords);
+}
+
+}  // namespace
+}  // namespace zorvin::test
