@@ -153,18 +153,32 @@ def idle(run, seconds):
     return switches(pid) - s0, (run_ns(pid) - c0) / 1e6
 
 
-def at_menu(binary, extra):
-    """Zorvin in a pty, through the splash, the opening screen and help to the passage menu."""
-    run = PtyRun([binary] + extra + [PASSAGES])
+def at_menu(binary, variants):
+    """Zorvin in a pty for each list of extra arguments, all at once, through the splash, the
+    opening screen and help to the passage menu."""
+    runs = [PtyRun([binary] + extra + [PASSAGES]) for extra in variants]
+
+    def each(action):
+        for run in runs:
+            action(run)
+
     time.sleep(0.3)
-    run.send(b"a")  # ends the splash after its first whole pass (the tune)
+    each(lambda r: r.send(b"a"))  # ends the splash after its first whole pass (the tune)
     time.sleep(7.0)
-    run.wait_quiet()
-    run.send(b" ")  # the opening screen
-    run.wait_quiet()
-    run.send(b" ")  # help
+    each(lambda r: r.wait_quiet())
+    each(lambda r: r.send(b" "))  # the opening screen
+    each(lambda r: r.wait_quiet())
+    each(lambda r: r.send(b" "))  # help
+    each(lambda r: r.wait_quiet(1.0))
+    return runs
+
+
+def passage_bytes(run):
+    """Bytes sent from the menu's Enter until the first passage stands on the screen."""
+    mark = run.bytes_sent()
+    run.send(b"\r")
     run.wait_quiet(1.0)
-    return run
+    return run.bytes_sent() - mark
 
 
 def child_usage(argv, cwd=CONTENT):
@@ -282,8 +296,13 @@ def main():
     dpeak, dcpu = median_usage(["dialog", "--version"], runs)
 
     # The three waiting programs side by side, so the idle spans overlap.
-    sound, muted, box = at_menu(binary, []), at_menu(binary, ["--mute"]), dialog_box()
+    sound, muted, unpaced, paced = at_menu(binary, [[], ["--mute"], ["--mute", "--anim-ms=0"],
+                                                    ["--mute"]])
+    box = dialog_box()
     try:
+        screen_unpaced, screen_paced = passage_bytes(unpaced), passage_bytes(paced)
+        unpaced.stop()
+        paced.stop()
         splash = PtyRun([binary, "--mute", PASSAGES])
         time.sleep(7.0)  # past the tune, into the passes that wait for a key
         b0 = splash.bytes_sent()
@@ -325,6 +344,8 @@ def main():
     row("first output byte after exec (net of the pty)", ms(first), ms(dfirst), "ms")
     row("CPU, --version", ms(cpu), ms(dcpu), "ms")
     row("bytes per second while the splash waits", f"{splash_rate:.0f}", "", "B/s")
+    row("bytes to show the first passage, --anim-ms=0", str(screen_unpaced), "", "B")
+    row("bytes to show the first passage, paced", str(screen_paced), "", "B")
 
     width = max(len(r[0]) for r in rows)
     print(f"{'figure':<{width}}  {'zorvin':>8}  {'dialog':>8}")

@@ -167,7 +167,9 @@ TerminalPlatform::TerminalPlatform(const TerminalOptions& options)
             "the terminal display needs a terminal on standard input and output "
             "(use --display=headless otherwise)");
     }
-    std::setlocale(LC_ALL, "");
+    // Only the character set matters here (for curses and wcwidth); loading every other part
+    // of the user's locale would cost a dozen files at each start and change nothing shown.
+    std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
         // The glyphs are sent as UTF-8 whatever the locale says; today's terminals expect it.
         std::setlocale(LC_CTYPE, "C.UTF-8");
