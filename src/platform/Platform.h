@@ -27,7 +27,7 @@ class Platform {
     // Sounds hz for ms milliseconds and returns when the tone has ended.
     virtual void playTone(int hz, int ms) = 0;
     virtual void bell() = 0;
-    // Milliseconds from a clock, used only to seed the random generator.
+    // Milliseconds from a steady clock: seeds the random generator and times each exercise.
     virtual std::uint32_t clockMs() = 0;
     // One step of a box animation has been drawn; a real display shows and paces it.
     virtual void frameDrawn() = 0;

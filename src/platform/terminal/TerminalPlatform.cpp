@@ -531,9 +531,10 @@ void TerminalPlatform::bell() {
 }
 
 std::uint32_t TerminalPlatform::clockMs() {
+    // A steady clock, so that an exercise's time spent is right when the wall clock is set.
     using namespace std::chrono;
     return static_cast<std::uint32_t>(
-        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void TerminalPlatform::frameDrawn() {
