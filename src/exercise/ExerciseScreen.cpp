@@ -15,7 +15,6 @@ namespace {
 
 constexpr Attr kScreenAttr = 0x10;
 constexpr Attr kTitleAttr = 0x74;
-constexpr CornerXY kOneCell = 0x0101;
 
 std::string passageTitle(const Program& program) {
     const int n = program.selectedPassage;
@@ -31,9 +30,9 @@ std::string passageTitle(const Program& program) {
 
 std::string titleRowText(std::string_view title, int screenWidth) {
     std::string text = std::string(title) + std::string(texts::titleLabel());
-    // A centred text has room for screenWidth - 2 characters. The label is read first and is
-    // kept whole; the title loses its stored beginning, the end of its reading.
-    const auto room = static_cast<std::size_t>(screenWidth - 2);
+    // The label is read first and is kept whole; the title loses its stored beginning, the end
+    // of its reading.
+    const auto room = static_cast<std::size_t>(layoutFor(screenWidth).titleRoom);
     if (text.size() > room) {
         text.erase(0, text.size() - room);
     }
@@ -78,22 +77,13 @@ void drawExerciseScreen(Program& program) {
                          kTitleAttr);
     }
 
-    PaneCorners& panes = program.panes;
-    panes.textPaneTL = cornerXY(1, 2);
-    panes.textPaneBR = cornerXY(w, 16);
-    panes.questionPaneTL = cornerXY(1, 17);
-    panes.questionPaneBR = cornerXY(w, 24);
-
-    openBox(program.console(), panes.textPaneTL, panes.textPaneBR, kPaneBoxAttr, {}, kAlignCentre,
-            kPaneBoxAttr, texts::textPaneFooter(), kAlignCentre, kPaneBoxAttr);
-    panes.textPaneTL = static_cast<CornerXY>(panes.textPaneTL + kOneCell);
-    panes.textPaneBR = static_cast<CornerXY>(panes.textPaneBR - kOneCell);
-
+    const ScreenLayout layout = layoutFor(w);
+    openBox(program.console(), layout.textFrameTL, layout.textFrameBR, kPaneBoxAttr, {},
+            kAlignCentre, kPaneBoxAttr, texts::textPaneFooter(), kAlignCentre, kPaneBoxAttr);
     const Attr questionAttr = static_cast<Attr>(kAnswerAttrs[0] + 0x0F);
-    openBox(program.console(), panes.questionPaneTL, panes.questionPaneBR, questionAttr, {},
+    openBox(program.console(), layout.questionFrameTL, layout.questionFrameBR, questionAttr, {},
             kAlignCentre, questionAttr, texts::questionPaneFooter(), kAlignCentre, questionAttr);
-    panes.questionPaneTL = static_cast<CornerXY>(panes.questionPaneTL + kOneCell);
-    panes.questionPaneBR = static_cast<CornerXY>(panes.questionPaneBR - kOneCell);
+    program.panes = layout.panes();
 }
 
 }  // namespace zorvin

@@ -61,7 +61,7 @@ void drawAnswerWindows(Program& program, const AnswerOrder& order) {
 
 // Feedback wider than the message box's row is shown on further rows of the box.
 std::string fittedBody(const Program& program, std::string_view body) {
-    const int room = program.screen.width() - 14;
+    const int room = layoutFor(program.screen.width()).feedbackRoom;
     return stackRows(wrapMarked(body, room, kMaxMessageRows));
 }
 
@@ -175,8 +175,7 @@ std::string answerWindowText(const Program& program, int gap, int answer, int wi
             passage.answerTexts[static_cast<std::size_t>(gap)][static_cast<std::size_t>(answer)]);
     }
     text += numberText(window);
-    // Written from right-counted column 6 of a window screenWidth - 2 wide.
-    const int room = program.screen.width() - 10;
+    const int room = layoutFor(program.screen.width()).answerRoom;
     return stackRows(wrapMarked(text, room, 2));
 }
 

@@ -28,7 +28,6 @@ constexpr Attr kClosingAttr = 0x74;
 constexpr Attr kReviewPaneAttr = 0x31;
 constexpr Attr kReviewHintAttr = 0x3F;
 constexpr Attr kReviewTextBoxAttr = 0x1E;
-constexpr CornerXY kOneCell = 0x0101;
 
 struct BoardLine {
     int figure;
@@ -96,7 +95,7 @@ void writeWideBoard(Screen& screen, const std::array<BoardLine, 5>& lines,
     }
     // A closing text of one file line too wide for its row goes on to the row below; one of
     // several lines is written as it stands, its parts placed by the line writer.
-    const int room = screen.windowWidth() - 4;
+    const int room = layoutFor(screen.width()).closingRoom;
     if (closing.find('#') == std::string_view::npos &&
         markedWidth(closing, Markup::Writer) > room) {
         const std::vector<std::string> rows = wrapPart(closing, room, 2);
@@ -164,25 +163,17 @@ void writeNarrowBoard(Screen& screen, const std::array<BoardLine, 5>& lines,
 void runReview(Program& program) {
     Screen& screen = program.screen;
     ExerciseState& ex = program.exercise;
-    PaneCorners& panes = program.panes;
+    const ScreenLayout layout = layoutFor(screen.width());
     screen.setWindow(1, 1, screen.width(), Screen::kRows);
     ex.currentLine = 1;
     ex.currentGap = program.passage.questionCount + 1;
 
-    panes.questionPaneTL = static_cast<CornerXY>(panes.questionPaneTL - kOneCell);
-    panes.questionPaneBR = static_cast<CornerXY>(panes.questionPaneBR + kOneCell);
-    openBox(program.console(), panes.questionPaneTL, panes.questionPaneBR, kReviewPaneAttr, {},
+    openBox(program.console(), layout.questionFrameTL, layout.questionFrameBR, kReviewPaneAttr, {},
             kAlignRight, 0, {}, kAlignRight, 0);
-    panes.questionPaneTL = static_cast<CornerXY>(panes.questionPaneTL + kOneCell);
-    panes.questionPaneBR = static_cast<CornerXY>(panes.questionPaneBR - kOneCell);
     writeCentered(screen, 3, texts::reviewHint(), kReviewHintAttr);
 
-    panes.textPaneTL = static_cast<CornerXY>(panes.textPaneTL - kOneCell);
-    panes.textPaneBR = static_cast<CornerXY>(panes.textPaneBR + kOneCell);
-    openBox(program.console(), panes.textPaneTL, panes.textPaneBR, kReviewTextBoxAttr, {},
+    openBox(program.console(), layout.textFrameTL, layout.textFrameBR, kReviewTextBoxAttr, {},
             kAlignRight, 0, {}, kAlignRight, 0);
-    panes.textPaneTL = static_cast<CornerXY>(panes.textPaneTL + kOneCell);
-    panes.textPaneBR = static_cast<CornerXY>(panes.textPaneBR - kOneCell);
 
     drawPassagePane(program, kPaneAttr, kGapAttr);
     ex.reviewLine = ex.currentLine;

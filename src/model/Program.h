@@ -10,6 +10,7 @@
 #include "model/ExerciseState.h"
 #include "model/PassageModel.h"
 #include "model/Random.h"
+#include "model/ScreenLayout.h"
 #include "model/SupportFiles.h"
 #include "platform/Platform.h"
 #include "screen/Console.h"
@@ -17,14 +18,6 @@
 #include "screen/Screen.h"
 
 namespace zorvin {
-
-// Inner corners of the exercise screen's two panes.
-struct PaneCorners {
-    CornerXY textPaneTL = cornerXY(2, 3);
-    CornerXY textPaneBR = cornerXY(79, 15);
-    CornerXY questionPaneTL = cornerXY(2, 18);
-    CornerXY questionPaneBR = cornerXY(79, 23);
-};
 
 struct Program {
     explicit Program(Platform& p) : platform(p) { platform.attach(screen); }
@@ -40,7 +33,8 @@ struct Program {
     int selectedPassage = 0;
     Passage passage;
     ExerciseState exercise;
-    PaneCorners panes;
+    // The panes of the exercise screen as it was last drawn.
+    PaneCorners panes = layoutFor(80).panes();
     Random random;
     SupportFiles support;
     // The terminal keeps F10 for itself: the key hints name Tab, its stand-in.

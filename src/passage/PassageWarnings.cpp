@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 
+#include "model/ScreenLayout.h"
 #include "passage/DictionaryPath.h"
 #include "platform/TextFile.h"
 #include "screen/Cp862.h"
@@ -48,16 +49,17 @@ int widestRow(std::string_view text, int extraOnLast) {
 
 class Collector {
   public:
-    Collector(const Passage& p, const PassageSources& s) : p_(p), s_(s), w_(p.screenWidth) {}
+    Collector(const Passage& p, const PassageSources& s)
+        : p_(p), s_(s), layout_(layoutFor(p.screenWidth)) {}
 
     void title() {
         std::string title(p_.line(0));
         trimSpaces(title, true, true);
         const int needed = static_cast<int>(title.size() + kTitleLabel.size());
-        if (needed > w_ - 2) {
+        if (needed > layout_.titleRoom) {
             add(1, "the title is too wide for the title row: with the label after it, it takes " +
-                       num(needed) + " columns, and a " + num(w_) + "-column screen has room for " +
-                       num(w_ - 2));
+                       num(needed) + " columns, and a " + num(layout_.width) +
+                       "-column screen has room for " + num(layout_.titleRoom));
         }
     }
 
@@ -65,11 +67,12 @@ class Collector {
         // The end line is never drawn.
         for (int n = 1; n < p_.lineCount; ++n) {
             const int width = markedWidth(p_.line(n), Markup::Passage);
-            if (width > w_ - 5) {
+            if (width > layout_.paneRoom) {
                 add(n + 1, "the text line fills " + num(width) +
                                " cells (from its first non-blank character to column 76, markers "
                                "left out), and the passage pane of a " +
-                               num(w_) + "-column passage holds " + num(w_ - 5));
+                               num(layout_.width) + "-column passage holds " +
+                               num(layout_.paneRoom));
             }
         }
     }
@@ -83,10 +86,11 @@ class Collector {
                 const int line = s_.answerLines[qi][a];
                 // The window number is drawn right after the answer's full stop.
                 const int width = widestRow(answer, 1);
-                if (width > w_ - 10) {
+                if (width > layout_.answerRoom) {
                     add(line, what + " takes " + num(width) +
                                   " cells with its window number, and an answer window of a " +
-                                  num(w_) + "-column passage holds " + num(w_ - 10));
+                                  num(layout_.width) + "-column passage holds " +
+                                  num(layout_.answerRoom));
                 }
                 const std::size_t lines = rows(answer).size();
                 if (lines > 2) {
@@ -95,11 +99,11 @@ class Collector {
                 }
                 if (p_.feedbackTexts[qi][a]) {
                     const int fw = widestRow(*p_.feedbackTexts[qi][a], 0);
-                    if (fw > w_ - 14) {
+                    if (fw > layout_.feedbackRoom) {
                         add(s_.feedbackLines[qi][a],
                             "a line of the feedback text of " + what + " takes " + num(fw) +
-                                " cells, and the message box of a " + num(w_) +
-                                "-column passage holds " + num(w_ - 14));
+                                " cells, and the message box of a " + num(layout_.width) +
+                                "-column passage holds " + num(layout_.feedbackRoom));
                     }
                 }
             }
@@ -108,10 +112,10 @@ class Collector {
 
     void closingText() {
         const int width = widestRow(p_.closingText(), 0);
-        if (width > w_ - 15) {
+        if (width > layout_.closingRoom) {
             add(s_.closingLine, "a line of the closing text takes " + num(width) +
-                                    " cells, and the results board of a " + num(w_) +
-                                    "-column passage holds " + num(w_ - 15));
+                                    " cells, and the results board of a " + num(layout_.width) +
+                                    "-column passage holds " + num(layout_.closingRoom));
         }
     }
 
@@ -217,7 +221,7 @@ class Collector {
 
     const Passage& p_;
     const PassageSources& s_;
-    const int w_;
+    const ScreenLayout layout_;
     std::vector<PassageNote> notes_;
 };
 

@@ -28,7 +28,7 @@ int closerPosition(std::string_view line) {
 // at the pane's left edge while its markers still count.
 void drawLine(Screen& screen, std::string_view line, int low, int row, int closerPos, bool& marked,
               Attr normalAttr, Attr markAttr) {
-    const int maxCols = screen.width() - 5;
+    const int maxCols = layoutFor(screen.width()).paneRoom;
     int col = 1;
     walkMarked(
         line, Markup::Passage,
