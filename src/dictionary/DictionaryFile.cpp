@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "passage/DictionaryPath.h"
+#include "passage/SourceText.h"
 #include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
 
@@ -12,7 +13,7 @@ namespace zorvin {
 bool openDictionary(TextFile& file, std::string_view passagePath) {
     file.close();
     const std::string path = findDictionaryFile(passagePath);
-    return !path.empty() && file.open(path);
+    return !path.empty() && openSourceText(file, path, TextKind::Dictionary);
 }
 
 std::string entryNumber(std::string_view line, int column) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "passage/SourceText.h"
 #include "platform/Directory.h"
 #include "platform/TextFile.h"
 
@@ -57,7 +58,8 @@ std::vector<std::string> buildCatalogue(Catalogue& catalogue, std::string_view d
         const auto entry = static_cast<std::size_t>(n);
         catalogue.passagePaths[entry] = newHeapText(prefix + name);
         TextFile file;
-        file.openOrFail(std::string(textOf(catalogue.passagePaths[entry])));
+        openSourceTextOrFail(file, std::string(textOf(catalogue.passagePaths[entry])),
+                             TextKind::Passage);
         catalogue.passageTitles[entry] = newHeapText(file.readLine(kMaxModelText));
         file.close();
     }

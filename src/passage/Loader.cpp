@@ -1,17 +1,23 @@
 #include "passage/Loader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "passage/PassageParser.h"
+#include "passage/SourceText.h"
 #include "screen/TextHelpers.h"
 
 namespace zorvin {
 
 std::optional<Passage> loadPassage(const std::string& path) {
     TextFile file;
-    file.openOrFail(path);
+    VisualText source;
+    openSourceTextOrFail(file, path, TextKind::Passage, &source);
     ParsedPassage parsed = parsePassage(file);
-    if (!parsed.passage) {
+    // A character the screen cannot show would reach the pupil as "?".
+    const bool showable = std::none_of(source.notes.begin(), source.notes.end(),
+                                       [](const SourceNote& n) { return n.unusable; });
+    if (!parsed.passage || !showable) {
         return std::nullopt;
     }
     return std::move(*parsed.passage);

@@ -6,6 +6,7 @@
 
 #include "model/ScreenLayout.h"
 #include "passage/DictionaryPath.h"
+#include "passage/SourceText.h"
 #include "platform/TextFile.h"
 #include "screen/Cp862.h"
 #include "screen/MarkedText.h"
@@ -187,7 +188,7 @@ class Collector {
         }
         const std::string dictionary = findDictionaryFile(path);
         TextFile file;
-        if (dictionary.empty() || !file.open(dictionary)) {
+        if (dictionary.empty() || !openSourceText(file, dictionary, TextKind::Dictionary)) {
             add(numbers.begin()->second,
                 "the passage marks " + num(static_cast<int>(numbers.size())) +
                     " dictionary words, but there is no dictionary file \"" +

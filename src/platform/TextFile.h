@@ -21,6 +21,8 @@ class TextFile {
     void close();
     bool isOpen() const { return open_; }
     const std::string& path() const { return path_; }
+    // The whole text as read, up to a code 26.
+    std::string_view contents() const { return text_; }
 
     // True when no character is left before the end of the text.
     bool eof() const;

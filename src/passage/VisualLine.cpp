@@ -1,0 +1,510 @@
+#include "passage/VisualLine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "passage/Bidi.h"
+#include "passage/TextEncoding.h"
+#include "screen/Cp862.h"
+
+namespace zorvin {
+
+namespace {
+
+constexpr char32_t kRightToLeftOverride = U'\u202E';
+constexpr char32_t kPopFormatting = U'\u202C';
+constexpr std::string_view kOpeningMarks = "~@#$^&*|";
+constexpr std::size_t kMaxTagDigits = 3;
+constexpr std::size_t kEndMarkLength = 3;
+
+enum class Family { Gap, Word, Emphasis, Break, EndMark, Label, Colour };
+
+struct Mark {
+    Family family;
+    bool opens;
+    char colour = 0;      // the character of an opening-text colour mark
+    std::string stored;   // code page 862, as it stands in a visual line
+    std::u32string read;  // as it stands in a reading-order line
+    std::size_t at = 0;   // text characters before it in reading order
+    int column = 0;       // in the reading-order line, from 1
+    std::size_t spanFrom = 0, spanTo = 0;
+    bool paired = false;
+    std::size_t position = 0;  // text characters left of it in the visual line
+};
+
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+std::u32string widen(std::string_view ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+Mark makeMark(Family family, bool opens, std::string stored, std::string_view read) {
+    Mark m{};
+    m.family = family;
+    m.opens = opens;
+    m.stored = std::move(stored);
+    m.read = widen(read);
+    return m;
+}
+
+// Reading forms of the marks, from their stored forms.
+Mark gapTag(const std::string& digits) {
+    return makeMark(Family::Gap, true, "[" + digits + "]", "[" + digits + "]");
+}
+Mark gapEnd() {
+    return makeMark(Family::Gap, false, "[]", "[]");
+}
+Mark wordStart(const std::string& digits) {
+    return makeMark(Family::Word, true, digits + "}", "{" + digits);
+}
+Mark wordEnd() {
+    return makeMark(Family::Word, false, "{", "}");
+}
+Mark label(char digit) {
+    return makeMark(Family::Label, true, std::string{'.', digit}, std::string{digit, '.'});
+}
+Mark endMark(std::size_t length) {
+    const std::string run(length, '^');
+    return makeMark(Family::EndMark, false, run, run);
+}
+Mark single(Family family, bool opens, char c) {
+    Mark m = makeMark(family, opens, std::string(1, c), std::string(1, c));
+    if (family == Family::Colour) {
+        m.colour = c;
+    }
+    return m;
+}
+
+struct Split {
+    std::u32string text;
+    std::vector<int> columns;  // of each text character
+    std::vector<Mark> marks;   // in reading order
+};
+
+// Takes the marks out of a reading-order line.
+Split splitReading(std::u32string_view line, MarkStyle style) {
+    Split s;
+    bool lineStart = true;  // only blanks and gap tags so far
+    std::vector<bool> colourOpen(128, false);
+    for (std::size_t i = 0; i < line.size();) {
+        const char32_t c = line[i];
+        const int column = static_cast<int>(i) + 1;
+        std::optional<Mark> mark;
+        std::size_t length = 1;
+        if (style == MarkStyle::Opening) {
+            if (c < 128 && kOpeningMarks.find(static_cast<char>(c)) != std::string_view::npos) {
+                const auto ch = static_cast<char>(c);
+                mark = single(Family::Colour, !colourOpen[c], ch);
+                colourOpen[c] = !colourOpen[c];
+            }
+        } else if (c == U'[') {
+            std::size_t j = i + 1;
+            while (j < line.size() && isDigit(line[j]) && j - i - 1 < kMaxTagDigits) {
+                ++j;
+            }
+            if (j < line.size() && line[j] == U']') {
+                const std::string digits(line.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                         line.begin() + static_cast<std::ptrdiff_t>(j));
+                mark = digits.empty() ? gapEnd() : gapTag(digits);
+                length = j + 1 - i;
+            }
+        } else if (c == U'{') {
+            std::size_t j = i + 1;
+            while (j < line.size() && isDigit(line[j])) {
+                ++j;
+            }
+            mark = wordStart(std::string(line.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                         line.begin() + static_cast<std::ptrdiff_t>(j)));
+            length = j - i;
+        } else if (c == U'}') {
+            mark = wordEnd();
+        } else if (c == U'~' || c == U'|') {
+            mark = single(Family::Emphasis, c == U'~', static_cast<char>(c));
+        } else if (c == U'#') {
+            mark = single(Family::Break, false, '#');
+        } else if (c == U'^') {
+            std::size_t j = i;
+            while (j < line.size() && line[j] == U'^') {
+                ++j;
+            }
+            if (j - i >= kEndMarkLength) {
+                mark = endMark(j - i);
+                length = j - i;
+            }
+        } else if (lineStart && c >= U'1' && c <= U'3' && i + 1 < line.size() &&
+                   line[i + 1] == U'.' && (i + 2 >= line.size() || !isDigit(line[i + 2]))) {
+            mark = label(static_cast<char>(c));
+            length = 2;
+        }
+        if (mark) {
+            if (mark->family != Family::Gap || !mark->opens) {
+                lineStart = false;
+            }
+            mark->at = s.text.size();
+            mark->column = column;
+            s.marks.push_back(std::move(*mark));
+        } else {
+            if (c != U' ') {
+                lineStart = false;
+            }
+            s.text.push_back(c);
+            s.columns.push_back(column);
+        }
+        i += length;
+    }
+    return s;
+}
+
+// What each mark marks: to its partner, or to the line's end or from its start.
+void findSpans(std::vector<Mark>& marks, std::size_t textLength) {
+    std::size_t lastBreak = 0;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        Mark& m = marks[i];
+        if (m.paired) {
+            continue;
+        }
+        if (m.family == Family::Break) {
+            m.spanFrom = lastBreak;
+            m.spanTo = m.at;
+            lastBreak = m.at;
+            continue;
+        }
+        if (!m.opens) {
+            m.spanFrom = 0;
+            m.spanTo = m.at;
+            continue;
+        }
+        m.spanFrom = m.at;
+        m.spanTo = textLength;
+        if (m.family == Family::Label) {
+            continue;
+        }
+        for (std::size_t j = i + 1; j < marks.size(); ++j) {
+            Mark& other = marks[j];
+            if (other.family != m.family || other.colour != m.colour || other.paired) {
+                continue;
+            }
+            if (!other.opens) {
+                m.spanTo = other.at;
+                other.spanFrom = m.at;
+                other.spanTo = other.at;
+                m.paired = other.paired = true;
+            }
+            // A second opener before any closer: this one runs on to the line's end.
+            break;
+        }
+    }
+}
+
+// Places each mark at the edge of its text on the screen; notes a mark whose text is not one
+// piece there.
+void placeMarks(std::vector<Mark>& marks, const BidiLine& bidi, std::size_t textLength,
+                std::vector<LineNote>& notes) {
+    std::vector<std::optional<std::size_t>> visualOf(textLength);
+    for (std::size_t v = 0; v < bidi.logicalIndex.size(); ++v) {
+        visualOf[bidi.logicalIndex[v]] = v;
+    }
+    const std::size_t shown = bidi.shown.size();
+    for (Mark& m : marks) {
+        std::size_t lo = shown;
+        std::size_t hi = 0;
+        std::size_t count = 0;
+        for (std::size_t i = m.spanFrom; i < m.spanTo; ++i) {
+            if (visualOf[i]) {
+                lo = std::min(lo, *visualOf[i]);
+                hi = std::max(hi, *visualOf[i]);
+                ++count;
+            }
+        }
+        if (count == 0) {
+            // Nothing marked: the mark stands where reading goes on after the text before it.
+            std::optional<std::size_t> before;
+            for (std::size_t i = m.at; i-- > 0;) {
+                if (visualOf[i]) {
+                    before = i;
+                    break;
+                }
+            }
+            if (!before) {
+                m.position = shown;
+            } else {
+                const bool rtl = bidi.levels[*before] % 2 == 1;
+                m.position = rtl ? *visualOf[*before] : *visualOf[*before] + 1;
+            }
+            continue;
+        }
+        m.position = m.opens ? hi + 1 : lo;
+        bool whole = hi - lo + 1 == count;
+        if (!m.paired && m.family != Family::Break) {
+            // Running to the line's end means the left end of the screen line, and from its
+            // start the right end.
+            whole = whole && (m.opens ? lo == 0 : hi + 1 == shown);
+        }
+        if (m.family == Family::Break && m.spanFrom == 0) {
+            whole = whole && hi + 1 == shown;
+        }
+        if (!whole) {
+            notes.push_back({m.column,
+                             "the text that \"" + std::string(m.read.begin(), m.read.end()) +
+                                 "\" marks does not stand in one piece on the screen (the mark is "
+                                 "inside a number or a Latin word, or between them); pupils will "
+                                 "see it out of its reading order",
+                             false});
+        }
+    }
+}
+
+std::string hex(char32_t c) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+    return buffer;
+}
+
+// Why the screen cannot show c, with the likely way out.
+std::string unshowable(char32_t c) {
+    if (c == kNotACharacter) {
+        return "a byte here is not a character of the file's encoding";
+    }
+    if (c >= 0x0591 && c <= 0x05C7) {
+        return "the Hebrew point or accent " + hex(c) +
+               " cannot be shown on the screen; write the text without vowel points";
+    }
+    if (c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D || c == 0x05F3 || c == 0x05F4) {
+        return "the typographic quotation mark " + hex(c) +
+               " cannot be shown on the screen; use the plain ' or \"";
+    }
+    if (c == 0x2013 || c == 0x2014 || c == 0x05BE) {
+        return "the long dash " + hex(c) + " cannot be shown on the screen; use -";
+    }
+    if (c == 0x2026) {
+        return "the ellipsis " + hex(c) + " cannot be shown on the screen; use ...";
+    }
+    return "the character " + hex(c) + " cannot be shown on the screen";
+}
+
+bool isBidiMark(char32_t c) {
+    return c == 0x200E || c == 0x200F || c == 0x061C;
+}
+
+std::string visualFromSplit(Split& s, std::vector<LineNote>& notes) {
+    const BidiLine bidi = orderRightToLeft(s.text);
+    findSpans(s.marks, s.text.size());
+    placeMarks(s.marks, bidi, s.text.size(), notes);
+    // Marks at one place stand right to left in their reading order.
+    std::vector<std::size_t> order(s.marks.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (s.marks[a].position != s.marks[b].position) {
+            return s.marks[a].position < s.marks[b].position;
+        }
+        return a > b;
+    });
+    std::string out;
+    out.reserve(bidi.shown.size() + s.marks.size() * 3);
+    std::size_t next = 0;
+    for (std::size_t v = 0; v <= bidi.shown.size(); ++v) {
+        while (next < order.size() && s.marks[order[next]].position == v) {
+            out += s.marks[order[next]].stored;
+            ++next;
+        }
+        if (v == bidi.shown.size()) {
+            break;
+        }
+        const char32_t c = bidi.shown[v];
+        const std::size_t logical = bidi.logicalIndex[v];
+        if (isBidiMark(c)) {
+            continue;
+        }
+        const int code = c == kNotACharacter ? -1 : unicodeToCp862(c);
+        const int column = s.columns[logical];
+        if (code < 0) {
+            notes.push_back({column, unshowable(c), true});
+            out.push_back('?');
+            continue;
+        }
+        if (c < 32 || c == 127) {
+            notes.push_back({column,
+                             c == U'\t' ? "a tab shows on the screen as a symbol, not as blanks; "
+                                          "use blanks"
+                                        : "the control character " + hex(c) +
+                                              " shows on the screen as a symbol",
+                             false});
+        }
+        out.push_back(static_cast<char>(static_cast<unsigned char>(code)));
+    }
+    return out;
+}
+
+// Takes the marks out of a visual line. Positions count text characters from the left.
+Split splitVisual(std::string_view line, MarkStyle style) {
+    Split s;
+    // The label: "." and 1-3 as the line's last characters but for blanks and gap tags.
+    std::optional<std::size_t> labelAt;
+    if (style == MarkStyle::Passage) {
+        std::size_t end = line.size();
+        for (;;) {
+            while (end > 0 && line[end - 1] == ' ') {
+                --end;
+            }
+            if (end >= 3 && line[end - 1] == ']') {
+                std::size_t j = end - 1;
+                while (j > 0 && line[j - 1] >= '0' && line[j - 1] <= '9') {
+                    --j;
+                }
+                if (j < end - 1 && j > 0 && line[j - 1] == '[') {
+                    end = j - 1;
+                    continue;
+                }
+            }
+            break;
+        }
+        if (end >= 2 && line[end - 2] == '.' && line[end - 1] >= '1' && line[end - 1] <= '3' &&
+            (end == 2 || !(line[end - 3] >= '0' && line[end - 3] <= '9'))) {
+            labelAt = end - 2;
+        }
+    }
+    for (std::size_t i = 0; i < line.size();) {
+        const char c = line[i];
+        std::optional<Mark> mark;
+        std::size_t length = 1;
+        if (style == MarkStyle::Opening) {
+            if (kOpeningMarks.find(c) != std::string_view::npos) {
+                mark = single(Family::Colour, false, c);
+            }
+        } else if (labelAt && i == *labelAt) {
+            mark = label(line[i + 1]);
+            length = 2;
+        } else if (c == '[') {
+            std::size_t j = i + 1;
+            while (j < line.size() && line[j] >= '0' && line[j] <= '9' &&
+                   j - i - 1 < kMaxTagDigits) {
+                ++j;
+            }
+            if (j < line.size() && line[j] == ']') {
+                const std::string digits(line.substr(i + 1, j - i - 1));
+                mark = digits.empty() ? gapEnd() : gapTag(digits);
+                length = j + 1 - i;
+            }
+        } else if ((c >= '0' && c <= '9') || c == '}') {
+            std::size_t j = i;
+            while (j < line.size() && line[j] >= '0' && line[j] <= '9') {
+                ++j;
+            }
+            if (j < line.size() && line[j] == '}') {
+                mark = wordStart(std::string(line.substr(i, j - i)));
+                length = j + 1 - i;
+            }
+        } else if (c == '{') {
+            mark = wordEnd();
+        } else if (c == '~' || c == '|') {
+            mark = single(Family::Emphasis, c == '~', c);
+        } else if (c == '#') {
+            mark = single(Family::Break, false, '#');
+        } else if (c == '^') {
+            std::size_t j = i;
+            while (j < line.size() && line[j] == '^') {
+                ++j;
+            }
+            if (j - i >= kEndMarkLength) {
+                mark = endMark(j - i);
+                length = j - i;
+            }
+        }
+        if (mark) {
+            mark->position = s.text.size();
+            s.marks.push_back(std::move(*mark));
+        } else {
+            s.text.push_back(kCp862ToUnicode[static_cast<unsigned char>(c)]);
+        }
+        i += length;
+    }
+    return s;
+}
+
+// The reading-order line with the marks of s put back, each at the count of text characters
+// that stand right of it on the screen.
+std::u32string joinReading(const std::u32string& text, const std::vector<Mark>& marks) {
+    const std::size_t n = text.size();
+    std::vector<std::size_t> order(marks.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    // Reading goes from the right: fewer characters right of a mark, sooner; at one place,
+    // the mark further right first.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (marks[a].position != marks[b].position) {
+            return marks[a].position > marks[b].position;
+        }
+        return a > b;
+    });
+    std::u32string out;
+    std::size_t next = 0;
+    for (std::size_t k = 0; k <= n; ++k) {
+        while (next < order.size() && n - marks[order[next]].position == k) {
+            out += marks[order[next]].read;
+            ++next;
+        }
+        if (k < n) {
+            out.push_back(text[k]);
+        }
+    }
+    return out;
+}
+
+std::string visualOf(std::u32string_view line, MarkStyle style) {
+    std::vector<LineNote> ignored;
+    return toVisualLine(line, style, ignored);
+}
+
+}  // namespace
+
+std::string toVisualLine(std::u32string_view line, MarkStyle style, std::vector<LineNote>& notes) {
+    Split s = splitReading(line, style);
+    const std::size_t first = notes.size();
+    std::string visual = visualFromSplit(s, notes);
+    std::stable_sort(notes.begin() + static_cast<std::ptrdiff_t>(first), notes.end(),
+                     [](const LineNote& a, const LineNote& b) { return a.column < b.column; });
+    return visual;
+}
+
+std::u32string toReadingLine(std::string_view line, MarkStyle style) {
+    const Split s = splitVisual(line, style);
+    const std::size_t n = s.text.size();
+    // Right to left, mirrored: reading order for Hebrew, but runs of Latin letters and digits
+    // come out backwards; the algorithm's levels find them, and they are turned round.
+    std::u32string reversed(s.text.rbegin(), s.text.rend());
+    for (char32_t& c : reversed) {
+        c = mirroredChar(c);
+    }
+    const BidiLine bidi = orderRightToLeft(reversed);
+    std::u32string text = reversed;
+    for (std::size_t i = 0; i < n;) {
+        if (bidi.levels[i] % 2 == 1) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && bidi.levels[j] % 2 == 0) {
+            text[j] = mirroredChar(text[j]);
+            ++j;
+        }
+        std::reverse(text.begin() + static_cast<std::ptrdiff_t>(i),
+                     text.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+    }
+    std::u32string reading = joinReading(text, s.marks);
+    if (visualOf(reading, style) == line) {
+        return reading;
+    }
+    std::u32string forced = joinReading(reversed, s.marks);
+    forced.insert(forced.begin(), kRightToLeftOverride);
+    forced.push_back(kPopFormatting);
+    return forced;
+}
+
+}  // namespace zorvin
