@@ -106,6 +106,13 @@ VisualText toVisualText(std::string_view bytes, TextKind kind, std::optional<Tex
     }
     const std::vector<std::string_view> lines = splitLines(bytes, &out.lineEnds);
     const TextEncoding encoding = out.encoding.encoding;
+    if (out.encoding.byteOrderMark && encoding != TextEncoding::Utf8) {
+        out.notes.push_back({1, 1,
+                             "the file begins with a UTF-8 byte order mark, but the rest is not "
+                             "UTF-8; it is read as " +
+                                 std::string(encodingTitle(encoding)) + " without the mark",
+                             false});
+    }
     if (!isReadingOrder(encoding)) {
         if (out.encoding.byteOrderMark) {
             out.unchanged = false;

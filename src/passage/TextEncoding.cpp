@@ -76,7 +76,7 @@ EncodingGuess detectEncoding(std::string_view bytes) {
             i = start + 1;
         }
     }
-    if (guess.byteOrderMark ||
+    if ((guess.byteOrderMark && guess.utf8Errors == 0) ||
         (guess.utf8Sequences > 0 && guess.utf8Errors < guess.utf8Sequences)) {
         guess.encoding = TextEncoding::Utf8;
     } else if (guess.windowsLetters > guess.cp862Letters) {

@@ -2,8 +2,9 @@
 // Which character set a passage or dictionary file is written in, told from its bytes.
 //
 // The rule, in order:
-//   1. A file that begins with the UTF-8 byte order mark, and a file whose bytes hold at least
-//      one multi-byte UTF-8 sequence and fewer malformed bytes than such sequences, is UTF-8.
+//   1. A file whose bytes hold at least one multi-byte UTF-8 sequence and fewer malformed bytes
+//      than such sequences is UTF-8; so is a file that begins with the UTF-8 byte order mark
+//      and has no malformed byte. (A mark before bytes that are mostly not UTF-8 is ignored.)
 //   2. Otherwise the bytes that are Hebrew letters in each single-byte set are counted: codes
 //      128-154 in code page 862, codes 224-250 in Windows-1255. More of the second kind make
 //      the file Windows-1255; anything else (ASCII alone included) is code page 862.

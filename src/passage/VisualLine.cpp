@@ -1,6 +1,7 @@
 #include "passage/VisualLine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -309,7 +310,15 @@ std::string visualFromSplit(Split& s, std::vector<LineNote>& notes) {
     std::size_t next = 0;
     for (std::size_t v = 0; v <= bidi.shown.size(); ++v) {
         while (next < order.size() && s.marks[order[next]].position == v) {
-            out += s.marks[order[next]].stored;
+            const Mark& m = s.marks[order[next]];
+            if (m.family == Family::Word && m.opens && !out.empty() && out.back() >= '0' &&
+                out.back() <= '9') {
+                notes.push_back({m.column,
+                                 "the dictionary word ends on the screen with a digit, which "
+                                 "would be read as part of its entry number",
+                                 false});
+            }
+            out += m.stored;
             ++next;
         }
         if (v == bidi.shown.size()) {
@@ -461,6 +470,51 @@ std::string visualOf(std::u32string_view line, MarkStyle style) {
     return toVisualLine(line, style, ignored);
 }
 
+// Turns round the left-to-right runs of text (reversed, mirrored, at even levels), and with
+// mergeRuns also what stands between two of them when that is only blanks and punctuation, as in
+// "page 5".
+std::u32string turnRunsRound(const std::u32string& reversed, const std::vector<int>& levels,
+                             bool mergeRuns) {
+    const std::size_t n = reversed.size();
+    std::vector<bool> ltr(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        ltr[i] = levels[i] % 2 == 0;
+    }
+    if (mergeRuns) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (ltr[i]) {
+                continue;
+            }
+            std::size_t j = i;
+            while (j < n && !ltr[j] && reversed[j] < 128 &&
+                   !std::isalnum(static_cast<int>(reversed[j]))) {
+                ++j;
+            }
+            if (i > 0 && ltr[i - 1] && j < n && ltr[j] && j > i) {
+                std::fill(ltr.begin() + static_cast<std::ptrdiff_t>(i),
+                          ltr.begin() + static_cast<std::ptrdiff_t>(j), true);
+            }
+            i = j;
+        }
+    }
+    std::u32string text = reversed;
+    for (std::size_t i = 0; i < n;) {
+        if (!ltr[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && ltr[j]) {
+            text[j] = mirroredChar(text[j]);
+            ++j;
+        }
+        std::reverse(text.begin() + static_cast<std::ptrdiff_t>(i),
+                     text.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string toVisualLine(std::u32string_view line, MarkStyle style, std::vector<LineNote>& notes) {
@@ -474,7 +528,6 @@ std::string toVisualLine(std::u32string_view line, MarkStyle style, std::vector<
 
 std::u32string toReadingLine(std::string_view line, MarkStyle style) {
     const Split s = splitVisual(line, style);
-    const std::size_t n = s.text.size();
     // Right to left, mirrored: reading order for Hebrew, but runs of Latin letters and digits
     // come out backwards; the algorithm's levels find them, and they are turned round.
     std::u32string reversed(s.text.rbegin(), s.text.rend());
@@ -482,24 +535,11 @@ std::u32string toReadingLine(std::string_view line, MarkStyle style) {
         c = mirroredChar(c);
     }
     const BidiLine bidi = orderRightToLeft(reversed);
-    std::u32string text = reversed;
-    for (std::size_t i = 0; i < n;) {
-        if (bidi.levels[i] % 2 == 1) {
-            ++i;
-            continue;
+    for (const bool merge : {true, false}) {
+        std::u32string reading = joinReading(turnRunsRound(reversed, bidi.levels, merge), s.marks);
+        if (visualOf(reading, style) == line) {
+            return reading;
         }
-        std::size_t j = i;
-        while (j < n && bidi.levels[j] % 2 == 0) {
-            text[j] = mirroredChar(text[j]);
-            ++j;
-        }
-        std::reverse(text.begin() + static_cast<std::ptrdiff_t>(i),
-                     text.begin() + static_cast<std::ptrdiff_t>(j));
-        i = j;
-    }
-    std::u32string reading = joinReading(text, s.marks);
-    if (visualOf(reading, style) == line) {
-        return reading;
     }
     std::u32string forced = joinReading(reversed, s.marks);
     forced.insert(forced.begin(), kRightToLeftOverride);
