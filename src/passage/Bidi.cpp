@@ -1,5 +1,7 @@
 #include "passage/Bidi.h"
 
+#if ZORVIN_HAVE_FRIBIDI
+
 #include <fribidi.h>
 
 #include <new>
@@ -57,3 +59,22 @@ char32_t mirroredChar(char32_t c) {
 }
 
 }  // namespace zorvin
+
+#else
+
+#include "platform/Errors.h"
+
+namespace zorvin {
+
+BidiLine orderRightToLeft(std::u32string_view) {
+    throw FatalError("this build of the program has no GNU FriBidi: it reads passages in code "
+                     "page 862 only");
+}
+
+char32_t mirroredChar(char32_t c) {
+    return c;
+}
+
+}  // namespace zorvin
+
+#endif
