@@ -1,15 +1,17 @@
-// ALSA: the wave is written to the device from the caller's thread, in blocking writes that
-// return once the tone's last samples are queued, so no thread of ours plays it. ALSA's headers
-// give the types of the calls; the library is opened only here.
+// ALSA: the wave is written to the device from the caller's thread, which waits for room in
+// the device's queue until the tone's last samples are in it, so no thread of ours plays it.
+// ALSA's headers give the types of the calls; the library is opened only here.
 
 #include <alsa/asoundlib.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
+#include "platform/sound/DynamicLibrary.h"
 #include "platform/sound/Outputs.h"
 #include "platform/sound/SquareWave.h"
 
@@ -21,6 +23,9 @@ constexpr unsigned kRate = 44100;
 // What may be queued ahead of the speaker; a tone waits for this much at most to finish.
 constexpr unsigned kLatencyUs = 100000;
 constexpr long kChunkFrames = 1024;
+// A device that takes no samples for this long has stalled: the tones are given up rather
+// than let the program hang on it.
+constexpr int kStallMs = 500;
 
 struct AlsaCalls {
     decltype(&snd_pcm_open) open = nullptr;
@@ -29,30 +34,20 @@ struct AlsaCalls {
     decltype(&snd_pcm_recover) recover = nullptr;
     decltype(&snd_pcm_state) state = nullptr;
     decltype(&snd_pcm_start) start = nullptr;
-    decltype(&snd_pcm_drain) drain = nullptr;
+    decltype(&snd_pcm_wait) wait = nullptr;
+    decltype(&snd_pcm_delay) delay = nullptr;
     decltype(&snd_pcm_close) close = nullptr;
     decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
 };
 
-template <typename Fn>
-bool resolve(void* library, const char* name, Fn& fn) {
-    fn = reinterpret_cast<Fn>(::dlsym(library, name));
-    return fn != nullptr;
-}
-
 bool loadAlsa(AlsaCalls& c) {
-    // Never closed: the plug-ins ALSA loads in turn (PulseAudio's, PipeWire's) are not all safe
-    // to unload, and a second load only finds the same handle.
-    void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    return library != nullptr && resolve(library, "snd_pcm_open", c.open) &&
-           resolve(library, "snd_pcm_set_params", c.setParams) &&
-           resolve(library, "snd_pcm_writei", c.writei) &&
-           resolve(library, "snd_pcm_recover", c.recover) &&
-           resolve(library, "snd_pcm_state", c.state) &&
-           resolve(library, "snd_pcm_start", c.start) &&
-           resolve(library, "snd_pcm_drain", c.drain) &&
-           resolve(library, "snd_pcm_close", c.close) &&
-           resolve(library, "snd_lib_error_set_handler", c.setErrorHandler);
+    const DynamicLibrary alsa("libasound.so.2");
+    return alsa && alsa.get("snd_pcm_open", c.open) &&
+           alsa.get("snd_pcm_set_params", c.setParams) && alsa.get("snd_pcm_writei", c.writei) &&
+           alsa.get("snd_pcm_recover", c.recover) && alsa.get("snd_pcm_state", c.state) &&
+           alsa.get("snd_pcm_start", c.start) && alsa.get("snd_pcm_wait", c.wait) &&
+           alsa.get("snd_pcm_delay", c.delay) && alsa.get("snd_pcm_close", c.close) &&
+           alsa.get("snd_lib_error_set_handler", c.setErrorHandler);
 }
 
 // ALSA reports its complaints on standard error, which is the terminal the program draws on.
@@ -70,7 +65,7 @@ class AlsaOutput : public ToneOutput {
             loaded_ = true;
             alsa_.setErrorHandler(&ignoreAlsaError);
         }
-        if (alsa_.open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+        if (alsa_.open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
             pcm_ = nullptr;
             return false;
         }
@@ -83,7 +78,7 @@ class AlsaOutput : public ToneOutput {
         return true;
     }
 
-    void play(int hz, int ms) override {
+    bool play(int hz, int ms) override {
         // Appended to what is still queued of the tone before: tones follow each other
         // whole, each after the device's latency.
         wave_.start(hz, static_cast<long>(ms) * static_cast<long>(kRate) / 1000,
@@ -93,7 +88,7 @@ class AlsaOutput : public ToneOutput {
             const long n = std::min(kChunkFrames, wave_.remaining());
             wave_.fill(chunk_.data(), n);
             if (!write(n)) {
-                return;
+                return false;
             }
         }
         // A tone shorter than the queue does not fill it, and a full queue is what starts
@@ -101,13 +96,22 @@ class AlsaOutput : public ToneOutput {
         if (alsa_.state(pcm_) == SND_PCM_STATE_PREPARED) {
             alsa_.start(pcm_);
         }
+        return true;
     }
 
     void close() override {
         if (pcm_ == nullptr) {
             return;
         }
-        alsa_.drain(pcm_);
+        // What is queued is the device's latency; a device that has stopped taking samples is
+        // not waited for.
+        for (int i = 0; i < 2 * static_cast<int>(kLatencyUs / 5000); ++i) {
+            snd_pcm_sframes_t queued = 0;
+            if (alsa_.delay(pcm_, &queued) < 0 || queued <= 0) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         alsa_.close(pcm_);
         pcm_ = nullptr;
     }
@@ -115,13 +119,22 @@ class AlsaOutput : public ToneOutput {
     int sampleRate() const override { return static_cast<int>(kRate); }
 
   private:
-    // n frames of chunk_; false when the device has failed for good.
+    // n frames of chunk_; false when the device has failed or stalled.
     bool write(long n) {
         const std::int16_t* data = chunk_.data();
         int failures = 0;
         while (n > 0) {
             const snd_pcm_sframes_t done =
                 alsa_.writei(pcm_, data, static_cast<snd_pcm_uframes_t>(n));
+            if (done == -EAGAIN) {
+                const int ready = alsa_.wait(pcm_, kStallMs);
+                if (ready == 0) {
+                    return false;
+                }
+                if (ready > 0) {
+                    continue;
+                }
+            }
             if (done < 0) {
                 // An underrun (the program was late for a tone) or a suspend: start again,
                 // but not for ever on a device that keeps failing.

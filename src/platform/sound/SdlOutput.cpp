@@ -2,11 +2,11 @@
 // types of the calls; the library is opened only here.
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <chrono>
 #include <thread>
 
+#include "platform/sound/DynamicLibrary.h"
 #include "platform/sound/Outputs.h"
 #include "platform/sound/SquareWave.h"
 
@@ -26,23 +26,15 @@ struct SdlCalls {
     decltype(&SDL_UnlockAudioDevice) unlockAudioDevice = nullptr;
 };
 
-template <typename Fn>
-bool resolve(void* library, const char* name, Fn& fn) {
-    fn = reinterpret_cast<Fn>(::dlsym(library, name));
-    return fn != nullptr;
-}
-
 bool loadSdl(SdlCalls& c) {
-    // Never closed: the audio back-ends SDL loads in turn are not all safe to unload, and a
-    // second load only finds the same handle.
-    void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    return library != nullptr && resolve(library, "SDL_InitSubSystem", c.initSubSystem) &&
-           resolve(library, "SDL_QuitSubSystem", c.quitSubSystem) &&
-           resolve(library, "SDL_OpenAudioDevice", c.openAudioDevice) &&
-           resolve(library, "SDL_CloseAudioDevice", c.closeAudioDevice) &&
-           resolve(library, "SDL_PauseAudioDevice", c.pauseAudioDevice) &&
-           resolve(library, "SDL_LockAudioDevice", c.lockAudioDevice) &&
-           resolve(library, "SDL_UnlockAudioDevice", c.unlockAudioDevice);
+    const DynamicLibrary sdl("libSDL2-2.0.so.0");
+    return sdl && sdl.get("SDL_InitSubSystem", c.initSubSystem) &&
+           sdl.get("SDL_QuitSubSystem", c.quitSubSystem) &&
+           sdl.get("SDL_OpenAudioDevice", c.openAudioDevice) &&
+           sdl.get("SDL_CloseAudioDevice", c.closeAudioDevice) &&
+           sdl.get("SDL_PauseAudioDevice", c.pauseAudioDevice) &&
+           sdl.get("SDL_LockAudioDevice", c.lockAudioDevice) &&
+           sdl.get("SDL_UnlockAudioDevice", c.unlockAudioDevice);
 }
 
 class SdlOutput : public ToneOutput {
@@ -75,11 +67,12 @@ class SdlOutput : public ToneOutput {
         return true;
     }
 
-    void play(int hz, int ms) override {
+    bool play(int hz, int ms) override {
         sdl_.lockAudioDevice(device_);
         wave_.start(hz, static_cast<long>(ms) * rate_ / 1000, rate_);
         sdl_.unlockAudioDevice(device_);
         sdl_.pauseAudioDevice(device_, 0);
+        return true;
     }
 
     void close() override {

@@ -62,8 +62,9 @@ bool ToneGenerator::open() {
 
 void ToneGenerator::start(int hz, int ms) {
     sounding_ = hz > 0 && ms > 0 && open();
-    if (sounding_) {
-        output_->play(hz, ms);
+    if (sounding_ && !output_->play(hz, ms)) {
+        idle();
+        unavailable_ = true;
     }
 }
 

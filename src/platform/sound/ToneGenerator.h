@@ -23,8 +23,9 @@ class ToneGenerator {
     ToneGenerator(const ToneGenerator&) = delete;
     ToneGenerator& operator=(const ToneGenerator&) = delete;
 
-    // Starts hz for ms milliseconds and returns by the time the tone has begun; a tone
-    // still sounding is followed (or, for SDL, replaced).
+    // Starts hz for ms milliseconds and returns within the tone's own time (through ALSA,
+    // once its last samples are queued); a tone still sounding is followed (through SDL,
+    // replaced).
     void start(int hz, int ms);
     // Lets a sounding tone finish (the device's latency at most) and closes the device; the
     // next tone opens it again.

@@ -10,8 +10,9 @@ class ToneOutput {
     // Loads the library if need be and opens the default device; false when there is none
     // (everything opened on the way is closed again).
     virtual bool open() = 0;
-    // Starts the tone; the caller keeps the time.
-    virtual void play(int hz, int ms) = 0;
+    // Starts the tone; the caller keeps the time. False when the device has failed or
+    // stalled: it is then closed and no more tones are tried.
+    virtual bool play(int hz, int ms) = 0;
     // Lets what is queued finish (the device's latency at most) and closes the device.
     virtual void close() = 0;
     virtual int sampleRate() const = 0;
