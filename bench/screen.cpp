@@ -33,8 +33,9 @@ void BM_OpenLargestBox(benchmark::State& state) {
     const std::string_view title = " עטק רחב "_cp;
     const std::string_view footer = "Esc - האיצי   הריחבל  Enter -ו ↑↓ םיציחב שמתשה "_cp;
     for (auto _ : state) {
-        zorvin::openBox(console, cornerXY(1, 1), cornerXY(80, 25), 0x1F, title,
-                        zorvin::kAlignCentre, 0x1E, footer, zorvin::kAlignCentre, 0x1E);
+        zorvin::openBox(console, cornerXY(1, 1), cornerXY(80, 25), 0x1F,
+                        {title, zorvin::Align::Centre, 0x1E},
+                        {footer, zorvin::Align::Centre, 0x1E});
         benchmark::DoNotOptimize(screen.charAt(40, 13));
     }
     state.counters["frames"] =

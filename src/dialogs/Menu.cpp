@@ -45,8 +45,8 @@ class Menu {
     }
 
     void open(std::string_view title, std::string_view footer) {
-        openBox(console_, cornerXY(left_, top_), cornerXY(right_, bottom_), boxAttr_, title,
-                kAlignRight, boxAttr_, footer, kAlignCentre, boxAttr_);
+        openBox(console_, cornerXY(left_, top_), cornerXY(right_, bottom_), boxAttr_,
+                {title, Align::Right, boxAttr_}, {footer, Align::Centre, boxAttr_});
         screen_.windowTopLeft = static_cast<std::uint16_t>(screen_.windowTopLeft + 0x0101);
         for (int row = 1; row <= visible_; ++row) {
             writeMarkedRight(screen_, 2, row, item(row), itemAttr_);
@@ -156,11 +156,11 @@ std::string_view menuEndPrompt() {
     return "(ל/כ)? םייסל הצור התא םאה"_cp;
 }
 
-int runMenu(Console console, int left, int top, int right, int bottom, int itemCount, Attr boxAttr,
-            Attr itemAttr, Attr barAttr, const std::vector<std::string_view>& items,
-            std::string_view title, std::string_view footer) {
-    Menu menu(console, left, top, right, bottom, itemCount, boxAttr, itemAttr, barAttr, items);
-    menu.open(title, footer);
+int runMenu(Console console, CornerXY tl, CornerXY br, const std::vector<std::string_view>& items,
+            int itemCount, const MenuStyle& style) {
+    Menu menu(console, cornerCol(tl), cornerRow(tl), cornerCol(br), cornerRow(br), itemCount,
+              style.boxAttr, style.itemAttr, style.barAttr, items);
+    menu.open(style.title, style.footer);
     return menu.run();
 }
 

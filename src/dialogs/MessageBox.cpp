@@ -72,7 +72,8 @@ void showMessage(Console console, std::string_view title, std::string_view body,
     screen.currentAttr = kBandAttr;
     screen.clearWindow();
 
-    openBox(console, tl, br, attr, title, kAlignRight, attr, continueFooter(), kAlignCentre, attr);
+    openBox(console, tl, br, attr, {title, Align::Right, attr},
+            {continueFooter(), Align::Centre, attr});
     for (int row = 1; row <= inside; ++row) {
         writeMarkedRight(screen, 1, row, rows[static_cast<std::size_t>(row - 1)], kBodyAttr);
     }

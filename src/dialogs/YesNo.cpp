@@ -66,7 +66,7 @@ bool askYesNo(Console console, std::string_view prompt, const CharSet& yes, cons
     const CornerXY tl = cornerXY(5, 10);
     const CornerXY br = cornerXY(screen.width() - 5, 13);
     const ScreenBlock under = saveBlock(screen, tl, br);
-    openBox(console, tl, br, kPromptAttr, {}, kAlignRight, 0, {}, kAlignRight, 0);
+    openBox(console, tl, br, kPromptAttr);
     writePrompt(screen, prompt);
     bool answer = false;
     for (;;) {

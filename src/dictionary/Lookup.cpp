@@ -90,7 +90,7 @@ void runDictionary(Program& program) {
     screen.currentAttr = kPanelAttr;
     screen.clearWindow();
     openBox(program.console(), program.panes.questionPaneTL, program.panes.questionPaneBR,
-            kFrameAttr, "", kAlignRight, 0, "", kAlignRight, 0);
+            kFrameAttr);
 
     const int selected = program.selectedPassage;
     const std::string_view passagePath =

@@ -79,10 +79,10 @@ void drawExerciseScreen(Program& program) {
 
     const ScreenLayout layout = layoutFor(w);
     openBox(program.console(), layout.textFrameTL, layout.textFrameBR, kPaneBoxAttr, {},
-            kAlignCentre, kPaneBoxAttr, texts::textPaneFooter(), kAlignCentre, kPaneBoxAttr);
+            {texts::textPaneFooter(), Align::Centre, kPaneBoxAttr});
     const Attr questionAttr = static_cast<Attr>(kAnswerAttrs[0] + 0x0F);
     openBox(program.console(), layout.questionFrameTL, layout.questionFrameBR, questionAttr, {},
-            kAlignCentre, questionAttr, texts::questionPaneFooter(), kAlignCentre, questionAttr);
+            {texts::questionPaneFooter(), Align::Centre, questionAttr});
     program.panes = layout.panes();
 }
 

@@ -72,11 +72,9 @@ void showEndBoxes(Program& program) {
     // other boxes, 5 to 35.
     const int left = w >= 80 ? 10 : 5;
     const int right = w >= 80 ? 70 : w - 5;
-    openBox(program.console(), cornerXY(left, 15), cornerXY(right, 17), kEndAttr, {}, kAlignRight,
-            0, {}, kAlignRight, 0);
+    openBox(program.console(), cornerXY(left, 15), cornerXY(right, 17), kEndAttr);
     writeCentered(screen, 1, texts::endLine1(), kEndAttr);
-    openBox(program.console(), cornerXY(left, 18), cornerXY(right, 20), kEndKeyAttr, {},
-            kAlignRight, 0, {}, kAlignRight, 0);
+    openBox(program.console(), cornerXY(left, 18), cornerXY(right, 20), kEndKeyAttr);
     writeCentered(screen, 1, texts::endLine2(), kEndKeyAttr);
     (void)program.platform.readKey();
 }

@@ -168,12 +168,10 @@ void runReview(Program& program) {
     ex.currentLine = 1;
     ex.currentGap = program.passage.questionCount + 1;
 
-    openBox(program.console(), layout.questionFrameTL, layout.questionFrameBR, kReviewPaneAttr, {},
-            kAlignRight, 0, {}, kAlignRight, 0);
+    openBox(program.console(), layout.questionFrameTL, layout.questionFrameBR, kReviewPaneAttr);
     writeCentered(screen, 3, texts::reviewHint(), kReviewHintAttr);
 
-    openBox(program.console(), layout.textFrameTL, layout.textFrameBR, kReviewTextBoxAttr, {},
-            kAlignRight, 0, {}, kAlignRight, 0);
+    openBox(program.console(), layout.textFrameTL, layout.textFrameBR, kReviewTextBoxAttr);
 
     drawPassagePane(program, kPaneAttr, kGapAttr);
     ex.reviewLine = ex.currentLine;
@@ -210,8 +208,8 @@ void showResults(Program& program) {
     const bool wide = w >= 80;
     const CornerXY tl = wide ? cornerXY(5, 6) : cornerXY(1, 6);
     const CornerXY br = wide ? cornerXY(w - 5, 20) : cornerXY(w, 20);
-    openBox(program.console(), tl, br, kBoardAttr, texts::boardTitle(), kAlignRight, kBoardAttr,
-            texts::boardFooter(), kAlignCentre, kBoardAttr);
+    openBox(program.console(), tl, br, kBoardAttr, {texts::boardTitle(), Align::Right, kBoardAttr},
+            {texts::boardFooter(), Align::Centre, kBoardAttr});
     if (wide) {
         writeWideBoard(screen, lines, passage.closingText());
     } else {

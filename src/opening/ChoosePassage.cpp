@@ -28,8 +28,8 @@ int runPassageMenu(Program& program) {
     for (int i = 1; i <= program.catalogue.passageCount; ++i) {
         titles.push_back(textOf(program.catalogue.passageTitles[static_cast<std::size_t>(i)]));
     }
-    return runMenu(program.console(), 2, 7, screen.width() - 2, 10, program.catalogue.passageCount,
-                   0x1E, 0x1E, 0x70, titles, kMenuTitle, kMenuFooter);
+    return runMenu(program.console(), cornerXY(2, 7), cornerXY(screen.width() - 2, 10), titles,
+                   program.catalogue.passageCount, {.title = kMenuTitle, .footer = kMenuFooter});
 }
 
 }  // namespace

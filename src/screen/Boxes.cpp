@@ -47,12 +47,11 @@ void drawFrame(Screen& screen, CornerXY& tl, CornerXY& br, Attr attr, bool shrin
     }
 }
 
-void openBox(Console console, CornerXY tl, CornerXY br, Attr frameAttr, std::string_view title,
-             int titleMode, Attr titleAttr, std::string_view footer, int footerMode,
-             Attr footerAttr) {
+void openBox(Console console, CornerXY tl, CornerXY br, Attr frameAttr, BoxLabel title,
+             BoxLabel footer) {
     Screen& screen = console.screen;
-    title = title.substr(0, std::min<std::size_t>(title.size(), 80));
-    footer = footer.substr(0, std::min<std::size_t>(footer.size(), 80));
+    title.text = title.text.substr(0, std::min<std::size_t>(title.text.size(), 80));
+    footer.text = footer.text.substr(0, std::min<std::size_t>(footer.text.size(), 80));
     const int wd = cornerCol(br) - cornerCol(tl);
     const int ht = cornerRow(br) - cornerRow(tl);
     const int m = wd > ht ? ht : wd;
@@ -73,15 +72,15 @@ void openBox(Console console, CornerXY tl, CornerXY br, Attr frameAttr, std::str
         console.platform.frameDrawn();
     }
     screen.setWindow(cornerCol(tl), cornerRow(tl), cornerCol(br), cornerRow(br));
-    if (titleMode == kAlignRight) {
-        writeMarkedRight(screen, 3, 1, title, titleAttr);
+    if (title.align == Align::Right) {
+        writeMarkedRight(screen, 3, 1, title.text, title.attr);
     } else {
-        writeCentered(screen, 1, title, titleAttr);
+        writeCentered(screen, 1, title.text, title.attr);
     }
-    if (footerMode == kAlignRight) {
-        writeMarkedRight(screen, 3, ht + 1, footer, footerAttr);
+    if (footer.align == Align::Right) {
+        writeMarkedRight(screen, 3, ht + 1, footer.text, footer.attr);
     } else {
-        writeCentered(screen, ht + 1, footer, footerAttr);
+        writeCentered(screen, ht + 1, footer.text, footer.attr);
     }
     shrinkWindow(screen);
 }

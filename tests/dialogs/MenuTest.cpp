@@ -17,6 +17,7 @@ constexpr std::uint8_t kUpMark = 24;
 constexpr std::uint8_t kDownMark = 25;
 const std::string_view kTitle = " עטק רחב "_cp;
 const std::string_view kFooter = "Esc - האיצי   הריחבל  Enter -ו ↑↓ םיציחב שמתשה "_cp;
+const MenuStyle kStyle{kTitle, kFooter, kBox, kItem, kBar};
 
 // Item n: texts of several lengths, so that a scrolled row shows any leftover of the last one.
 std::string itemText(int n) {
@@ -32,7 +33,7 @@ class MenuTest : public DialogTest {
         }
         items.assign(texts.begin(), texts.end());
         platform.keys.assign(keys.begin(), keys.end());
-        return runMenu(console, 2, 7, 78, 10, count, kBox, kItem, kBar, items, kTitle, kFooter);
+        return runMenu(console, cornerXY(2, 7), cornerXY(78, 10), items, count, kStyle);
     }
 
     // A list row, columns 3-77: the item's text ending on column 73, blank elsewhere.
@@ -198,7 +199,7 @@ TEST_F(MenuTest, LongItemIsCutAtTheListsLeftEdge) {
     texts = {std::string(60, 'y') + std::string(20, 'x'), "short"};
     items.assign(texts.begin(), texts.end());
     platform.type({kEnter});
-    ASSERT_EQ(runMenu(console, 2, 7, 78, 10, 2, kBox, kItem, kBar, items, kTitle, kFooter), 1);
+    ASSERT_EQ(runMenu(console, cornerXY(2, 7), cornerXY(78, 10), items, 2, kStyle), 1);
     const Picture& p = atKey(0);
     // The last 70 characters stand on columns 4-73; column 3 stays blank, the frame whole.
     EXPECT_EQ(p.text(9, 4, 73), std::string_view(texts[0]).substr(10));

@@ -127,8 +127,8 @@ TEST_F(Boxes, OpenBoxGrowsFromItsMiddle) {
         fillPattern();
         platform.recorded.clear();
         platform.cursorAtFrame.clear();
-        openBox(console, cornerXY(c.x1, c.y1), cornerXY(c.x2, c.y2), 0x1F, "", 0, 0x1E, "", 0,
-                0x1E);
+        openBox(console, cornerXY(c.x1, c.y1), cornerXY(c.x2, c.y2), 0x1F,
+                {"", Align::Centre, 0x1E}, {"", Align::Centre, 0x1E});
         EXPECT_EQ(platform.recorded, c.frames);
         for (std::size_t i = 0; i < platform.recorded.size(); ++i) {
             const Frame& f = platform.recorded[i];
@@ -152,7 +152,7 @@ TEST_F(Boxes, OpenBoxGrowsFromItsMiddle) {
 }
 
 TEST_F(Boxes, TheLargestBoxTakes25Frames) {
-    openBox(console, cornerXY(1, 1), cornerXY(80, 25), 0x1F, "", 0, 0x1E, "", 0, 0x1E);
+    openBox(console, cornerXY(1, 1), cornerXY(80, 25), 0x1F);
     ASSERT_EQ(platform.recorded.size(), 25u);
     EXPECT_EQ(platform.recorded.front(), (Frame{13, 13, 68, 13}));
     EXPECT_EQ(platform.recorded.back(), (Frame{1, 1, 80, 25}));
@@ -168,23 +168,23 @@ TEST_F(Boxes, TitlesAndFootersStandOnTheBorders) {
         const char* name;
         int x1, y1, x2, y2;
         std::string title;
-        int titleMode;
+        Align titleAlign;
         std::string footer;
-        int footerMode;
+        Align footerAlign;
         int titleFrom, footerFrom;  // first screen columns drawn
     };
     const Case cases[] = {
-        {"right-aligned title in the largest box", 1, 1, 80, 25, "0123456789", kAlignRight, "",
-         kAlignCentre, 66, 0},
-        {"centred title, right-aligned footer", 5, 10, 75, 13, "abcd", kAlignCentre, "xyz",
-         kAlignRight, 37, 68},
-        {"any mode but 1 centres", 5, 10, 75, 13, "abcd", 7, "xyz", 2, 37, 38},
+        {"right-aligned title in the largest box", 1, 1, 80, 25, "0123456789", Align::Right, "",
+         Align::Centre, 66, 0},
+        {"centred title, right-aligned footer", 5, 10, 75, 13, "abcd", Align::Centre, "xyz",
+         Align::Right, 37, 68},
+        {"both centred", 5, 10, 75, 13, "abcd", Align::Centre, "xyz", Align::Centre, 37, 38},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fillPattern();
-        openBox(console, cornerXY(c.x1, c.y1), cornerXY(c.x2, c.y2), 0x1F, c.title, c.titleMode,
-                0x1E, c.footer, c.footerMode, 0x4F);
+        openBox(console, cornerXY(c.x1, c.y1), cornerXY(c.x2, c.y2), 0x1F,
+                {c.title, c.titleAlign, 0x1E}, {c.footer, c.footerAlign, 0x4F});
         const int titleTo = c.titleFrom + static_cast<int>(c.title.size()) - 1;
         const int footerTo = c.footerFrom + static_cast<int>(c.footer.size()) - 1;
         for (int col = c.x1; col <= c.x2; ++col) {
@@ -215,8 +215,8 @@ TEST_F(Boxes, HebrewTitleOfAMenuBox) {
     // A menu footer, centred on the bottom border of an 80-column box.
     const std::string_view footer = "Esc - האיצי   הריחבל  Enter -ו ↑↓ םיציחב שמתשה "_cp;
     const std::string_view title = " עטק רחב "_cp;
-    openBox(console, cornerXY(1, 3), cornerXY(80, 20), 0x1F, title, kAlignCentre, 0x1E, footer,
-            kAlignCentre, 0x1E);
+    openBox(console, cornerXY(1, 3), cornerXY(80, 20), 0x1F, {title, Align::Centre, 0x1E},
+            {footer, Align::Centre, 0x1E});
     // W = 80: title col (79 - 9) / 2 = 35, last character on column 80 - 2 - 35.
     EXPECT_EQ(rowText(screen, 3, 43 - 8, 43), title);
     EXPECT_EQ(screen.charAt(34, 3), kH);
@@ -233,8 +233,8 @@ TEST_F(Boxes, LongTitlesAreCutTo80Characters) {
     for (int i = 0; i < 90; ++i) {
         title.push_back(static_cast<char>('A' + i % 26));
     }
-    openBox(console, cornerXY(1, 1), cornerXY(80, 3), 0x1F, title, kAlignRight, 0x1E, title, 0,
-            0x1E);
+    openBox(console, cornerXY(1, 1), cornerXY(80, 3), 0x1F, {title, Align::Right, 0x1E},
+            {title, Align::Centre, 0x1E});
     EXPECT_EQ(screen.charAt(75, 1), title[79]);  // the 80th character, last after the cut
     EXPECT_EQ(screen.charAt(1, 1), title[5]);
     for (const auto& [col, row] : changedCells()) {
@@ -265,7 +265,7 @@ TEST_F(Boxes, CloseBoxShrinksAndPutsThePictureBack) {
         const CornerXY tl = cornerXY(c.x1, c.y1);
         const CornerXY br = cornerXY(c.x2, c.y2);
         const ScreenBlock block = saveBlock(screen, tl, br);
-        openBox(console, tl, br, 0x1F, "title", 0, 0x1E, "", 0, 0x1E);
+        openBox(console, tl, br, 0x1F, {"title", Align::Centre, 0x1E});
         platform.recorded.clear();
         closeBox(console, tl, br, 0x70, block);
         EXPECT_EQ(platform.recorded, c.frames);
@@ -292,7 +292,7 @@ TEST_F(Boxes, CloseBoxOfAThinBoxDrawsAndRestoresNothing) {
         const CornerXY br = cornerXY(c.x2, c.y2);
         fillPattern();
         const ScreenBlock block = saveBlock(screen, tl, br);
-        openBox(console, tl, br, 0x1F, "", 0, 0x1E, "", 0, 0x1E);
+        openBox(console, tl, br, 0x1F);
         const auto open = buffer();
         platform.recorded.clear();
         closeBox(console, tl, br, 0x70, block);
