@@ -15,12 +15,10 @@ hold code page 862 in VISUAL order, the order in which the characters stand on t
 left to right, with CR LF line ends. Lines starting with ";;" are remarks of the source and are
 dropped.
 
-Visual order is made line by line: the line is cut into runs and the runs are put in reverse
-order. A run is a Latin word group (Latin words with the blanks and the punctuation . , : + / -
-' between them, e.g. "Esc", "F1 - F10"), a number (digits, possibly joined by . , : / + -, e.g.
-"1-3", "3.5"), or any single other character. Latin and number runs keep their order; every
-other character is mirrored where it has a mirror image: ( ) [ ] { } < >. So the markers of a
-passage are written in the source as they read from the right:
+Visual order is made by the program itself (`zorvin --convert`, the same code that reads
+reading-order passages, through GNU FriBidi): the tool hands it the source lines and reads back
+the code page 862 lines. The markers of a passage are written in the source as they read from
+the right (see the teachers' guide in README.md):
 
     [3]words of the region[]    a gap tag with its region, as a pupil reads it
     {12word}                    a dictionary word: brace, entry number, word, brace
@@ -29,8 +27,7 @@ passage are written in the source as they read from the right:
     ~emphasis|                  emphasis in answers, feedback and the closing text
 
 What the tool adds:
-    passages: text-section lines are padded with blanks on their left (in storage) to 76
-              characters, so that they stand right-aligned in the pane;
+    passages: (the program sets text-section lines against the pane's right edge);
     kelvra.2: every line is centred in its window (26 columns above the "^^" line, 33 below),
               counting only the characters that are shown (markup takes no cell);
     kelvra.lst: the source is a picture of the 80x25 screen, one text row per screen row;
@@ -45,57 +42,54 @@ Usage:
     tools/mkcontent.py           write the shipped files
     tools/mkcontent.py --check   compare the shipped files with what the sources give; exit 1
                                  when any differ, are missing or have no source
+    --zorvin PATH                the program to convert with (default: $ZORVIN, then the
+                                 newest build/*/src/zorvin of the source tree, then zorvin)
 """
 
 import argparse
+import os
 import pathlib
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SUFFIX = ".utf8"
 EOL = b"\r\n"
 
-MIRROR = {"(": ")", ")": "(", "[": "]", "]": "[", "{": "}", "}": "{", "<": ">", ">": "<"}
-_LATIN_WORD = r"[A-Za-z][A-Za-z0-9]*"
-_RUN = re.compile(
-    r"(?P<latin>%s(?:[ .,:+/'\-]+%s)*)|(?P<number>[0-9]+(?:[.,:/+\-][0-9]+)*)|(?P<other>.)"
-    % (_LATIN_WORD, _LATIN_WORD),
-    re.S,
-)
+ZORVIN = None  # the program that converts, set by main()
 
 
-class ContentError(Exception):
-    pass
+def visual_lines(lines, kind_name, where):
+    """The code page 862 visual lines (as text) of reading-order lines, through the program.
 
-
-def visual(line):
-    """The visual (stored) order of a line given in reading order."""
-    runs = []
-    for m in _RUN.finditer(line):
-        if m.group("other") is not None:
-            ch = m.group("other")
-            runs.append(MIRROR.get(ch, ch))
-        else:
-            runs.append(m.group(0))
-    return "".join(reversed(runs))
-
-
-# The PC glyphs of control codes that texts use; "␀" stands for code 0.
-GLYPHS = {"\u2400": 0, "\u2191": 24, "\u2193": 25, "\u2192": 26, "\u2190": 27}
+    kind_name is a file name that tells the program the kind of text: "X.TXT" a passage (its
+    text section set against the right edge), "kelvra.2" the opening text with its colour
+    marks, anything else lines of passage markup."""
+    with tempfile.TemporaryDirectory() as d:
+        source = pathlib.Path(d) / "source.utf8"
+        target = pathlib.Path(d) / kind_name
+        source.write_text("".join(line + "\n" for line in lines), encoding="utf-8")
+        run = subprocess.run([ZORVIN, "--convert", "--encoding=utf-8", str(source), str(target)],
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            raise ContentError("%s: %s" % (where, run.stderr.strip().replace(str(source), where)))
+        data = target.read_bytes()
+    out = data.decode("cp862").split("\r\n")
+    if out and out[-1] == "":
+        out.pop()
+    if len(out) != len(lines):
+        raise ContentError("%s: the program gave %d lines for %d" % (where, len(out), len(lines)))
+    return out
 
 
 def encode(text, where):
-    out = bytearray()
-    for ch in text:
-        if ch in GLYPHS:
-            out.append(GLYPHS[ch])
-            continue
-        try:
-            out += ch.encode("cp862")
-        except UnicodeEncodeError:
-            raise ContentError("%s: character %r has no code page 862 code" % (where, ch))
-    return bytes(out)
+    try:
+        return text.encode("cp862")
+    except UnicodeEncodeError:
+        raise ContentError("%s: a character has no code page 862 code" % where)
 
 
 def source_lines(path):
@@ -167,8 +161,9 @@ def build_passage(path, name):
         return "%s:%d" % (name, n)
 
     out = []
+    visual = visual_lines([line for _, line in lines], "PASSAGE.TXT", name)
     n, title = lines[0]
-    stored_title = visual(title)
+    stored_title = visual[0]
     width = 80 if len(stored_title) > 40 else 40
     room = width - 2 - 9  # the title row adds " :עטקה םש" and keeps two cells free
     if len(stored_title.strip()) > room:
@@ -185,8 +180,9 @@ def build_passage(path, name):
     end_found = False
     while i < len(lines):
         n, line = lines[i]
+        shipped = visual[i]
+        stored = shipped.lstrip(" ")
         i += 1
-        stored = visual(line)
         if any(c in stored for c in "~|#"):
             raise ContentError("%s: the characters ~ | # are not used in the passage text" % where(n))
         if len(stored) > 76:
@@ -217,7 +213,7 @@ def build_passage(path, name):
             out.append(stored)
             end_found = True
             break
-        out.append(stored.rjust(76) if stored.strip() else "")
+        out.append(shipped)
     if not end_found:
         raise ContentError("%s: the text section has no ^^^ line" % name)
     if open_gap:
@@ -229,7 +225,7 @@ def build_passage(path, name):
         raise ContentError("%s: more than 254 text lines" % name)
 
     # Question and closing sections: stored as they are, after the check below.
-    rest = [(n, visual(line)) for n, line in lines[i:]]
+    rest = [(lines[k][0], visual[k]) for k in range(i, len(lines))]
     out.extend(s for _, s in rest)
     check_questions(name, rest, gaps, width)
     return join_lines(out, name), Passage(width, entries)
@@ -312,8 +308,7 @@ def build_dictionary(path, name, passage):
     room = 72 if passage is None or passage.width == 80 else 32
     out = []
     found = set()
-    for n, line in lines:
-        stored = visual(line)
+    for (n, line), stored in zip(lines, visual_lines([l for _, l in lines], "DICT.MIL", name)):
         tags = re.findall(r"\{([0-9]+)\}", stored)
         if stored.strip() and not tags:
             raise ContentError("%s:%d: a dictionary line needs its tag {N}" % (name, n))
@@ -335,7 +330,7 @@ def build_dictionary(path, name, passage):
 
 
 def build_help(path, name):
-    lines = [visual(line) for _, line in source_lines(path)]
+    lines = visual_lines([line for _, line in source_lines(path)], "kelvra.hlp", name)
     if len(lines) > 11:
         raise ContentError("%s: %d lines; the help page has 11 rows" % (name, len(lines)))
     for k, line in enumerate(lines, 1):
@@ -355,8 +350,8 @@ def shown_length(stored):
 def build_opening(path, name):
     out = []
     width, rows, row = 26, 11, 0
-    for n, line in source_lines(path):
-        stored = visual(line)
+    source = source_lines(path)
+    for (n, line), stored in zip(source, visual_lines([l for _, l in source], "kelvra.2", name)):
         if "^^" in stored:
             if width == 33:
                 raise ContentError("%s:%d: a second ^^ line" % (name, n))
@@ -440,13 +435,31 @@ def shipped_files(root):
     return found
 
 
+def find_zorvin(named, root):
+    if named:
+        return named
+    if os.environ.get("ZORVIN"):
+        return os.environ["ZORVIN"]
+    built = [p for p in root.glob("build*/src/zorvin") if p.is_file() and os.access(p, os.X_OK)]
+    if built:
+        return str(max(built, key=lambda p: p.stat().st_mtime))
+    return shutil.which("zorvin")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--check", action="store_true",
                         help="compare the shipped files with the sources instead of writing them")
     parser.add_argument("--root", type=pathlib.Path, default=ROOT, help="the source tree")
+    parser.add_argument("--zorvin", help="the program that turns reading order into visual order")
     args = parser.parse_args()
     root = args.root.resolve()
+    global ZORVIN
+    ZORVIN = find_zorvin(args.zorvin, root)
+    if ZORVIN is None:
+        print("mkcontent: the zorvin program is needed to convert the sources; build it, or "
+              "name it with --zorvin PATH", file=sys.stderr)
+        return 1
     try:
         outputs = build_all(root)
     except ContentError as e:

@@ -70,6 +70,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (!isOption) {
             if (cl.check) {
                 cl.checkPaths.push_back(arg);
+            } else if (cl.convert) {
+                cl.convertPaths.push_back(arg);
             } else if (cl.report) {
                 cl.reportPaths.push_back(arg);
             } else if (!haveDirectory) {
@@ -86,6 +88,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.version = true;
         } else if (arg == "--check") {
             cl.check = true;
+        } else if (arg == "--convert") {
+            cl.convert = true;
+        } else if (auto encoding = valueOf(arg, "--encoding")) {
+            cl.encoding = encodingNamed(*encoding);
+            if (!cl.encoding) {
+                throw UsageError("unknown encoding \"" + *encoding +
+                                 "\": use utf-8, windows-1255 or cp862");
+            }
         } else if (arg == "--report") {
             cl.report = true;
         } else if (arg == "--csv") {
@@ -122,14 +132,23 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.animMs = parseMilliseconds(*anim);
         } else if (arg == "--display" || arg == "--keys" || arg == "--screen" ||
                    arg == "--events" || arg == "--anim-ms" || arg == "--bidi" ||
-                   arg == "--results" || arg == "--pupil") {
+                   arg == "--results" || arg == "--pupil" || arg == "--encoding") {
             throw UsageError("option " + arg + " needs a value: " + arg + "=VALUE");
         } else {
             throw UsageError("unknown option \"" + arg + "\"");
         }
     }
-    if (cl.check && cl.report) {
-        throw UsageError("--check and --report cannot be given together");
+    if (static_cast<int>(cl.check) + static_cast<int>(cl.report) + static_cast<int>(cl.convert) >
+        1) {
+        throw UsageError("--check, --convert and --report cannot be given together");
+    }
+    if (cl.convert && cl.convertPaths.size() != 2) {
+        throw UsageError(
+            "--convert needs the file to read and the file to write: --convert "
+            "FILE OUTPUT (\"-\" writes to standard output)");
+    }
+    if (cl.encoding && !cl.check && !cl.convert) {
+        throw UsageError("--encoding goes with --check or --convert");
     }
     if (cl.report && cl.reportPaths.empty()) {
         throw UsageError("--report needs the results files to read: --report FILE...");
@@ -161,6 +180,13 @@ std::string usageText() {
            "                   it (default auto: mlterm, Konsole and kitty are recognised from\n"
            "                   their environment variables; none: no such handling)\n"
            "  --check PATH...  check passage files (or every passage of a directory) and report\n"
+           "  --convert FILE OUTPUT\n"
+           "                   write a passage or dictionary in the other form: code page 862\n"
+           "                   (visual order) as UTF-8 (reading order), and UTF-8 or\n"
+           "                   Windows-1255 as code page 862 (\"-\": standard output)\n"
+           "  --encoding=utf-8|windows-1255|cp862\n"
+           "                   with --check or --convert: the files' encoding, where the bytes\n"
+           "                   leave it in doubt\n"
            "  --results=FILE   append a record of every exercise ended to FILE (JSON Lines)\n"
            "  --pupil=NAME     the pupil named in the results (default: the login name)\n"
            "  --report FILE... tables of results files: per pupil, per passage, per gap\n"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "passage/TextEncoding.h"
 #include "platform/terminal/TerminalQuirks.h"
 
 namespace zorvin {
@@ -25,6 +26,12 @@ struct CommandLine {
     std::optional<BidiFix> bidi;
     bool check = false;
     std::vector<std::string> checkPaths;
+    // --convert FILE OUTPUT: a passage or dictionary written in the other form.
+    bool convert = false;
+    std::vector<std::string> convertPaths;
+    // The encoding that --check and --convert read files in; told from the bytes when not
+    // given.
+    std::optional<TextEncoding> encoding;
     // Where each ended exercise is appended; empty: nothing is written.
     std::string resultsPath;
     // The pupil named in the results; empty: the login name.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Convert.h"
 #include "app/Report.h"
 #include "app/ResultsLog.h"
 #include "app/Startup.h"
@@ -194,6 +195,18 @@ int runZorvin(const std::vector<std::string>& args) {
         int code = exitcode::kOk;
         const int guarded = runGuarded([&] { code = runCheck(paths, std::cout); }, report);
         std::cout << std::flush;
+        std::cerr << report;
+        return guarded == exitcode::kOk ? code : guarded;
+    }
+    if (cl.convert) {
+        std::string report;
+        int code = exitcode::kOk;
+        const int guarded = runGuarded(
+            [&] {
+                code = runConvert(cl.convertPaths[0], cl.convertPaths[1], cl.encoding, std::cout,
+                                  std::cerr);
+            },
+            report);
         std::cerr << report;
         return guarded == exitcode::kOk ? code : guarded;
     }

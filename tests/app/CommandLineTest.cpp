@@ -70,6 +70,15 @@ TEST(CommandLine, CheckTakesEveryFollowingPath) {
     EXPECT_TRUE(parseCommandLine({"--check"}).checkPaths.empty());
 }
 
+TEST(CommandLine, ConvertTakesTwoPathsAndAnEncoding) {
+    const CommandLine cl = parseCommandLine({"--convert", "--encoding=Windows-1255", "a.txt", "-"});
+    EXPECT_TRUE(cl.convert);
+    EXPECT_EQ(cl.convertPaths, (Args{"a.txt", "-"}));
+    EXPECT_EQ(cl.encoding, TextEncoding::Windows1255);
+    EXPECT_EQ(parseCommandLine({"--check", "--encoding=utf-8"}).encoding, TextEncoding::Utf8);
+    EXPECT_FALSE(parseCommandLine({"--check"}).encoding);
+}
+
 TEST(CommandLine, ResultsPupilAndReport) {
     const CommandLine cl = parseCommandLine({"--results=class.jsonl", "--pupil=Dana Levi", "dir"});
     EXPECT_EQ(cl.resultsPath, "class.jsonl");
@@ -109,6 +118,12 @@ TEST(CommandLine, BadCommandLines) {
         {"--report"},
         {"--csv"},
         {"--check", "--report", "f"},
+        {"--convert", "a"},
+        {"--convert", "a", "b", "c"},
+        {"--convert", "--check", "a", "b"},
+        {"--encoding=latin1", "--check"},
+        {"--encoding=utf-8"},
+        {"--encoding", "--check"},
     };
     for (const Args& args : bad) {
         SCOPED_TRACE(args[0]);
@@ -122,7 +137,8 @@ TEST(CommandLine, UsageNamesEveryOption) {
          {"--display=terminal|headless|window", "--keys=FILE", "--screen=FILE", "--events=FILE",
           "--check PATH...", "--help", "--version", "--anim-ms=N", "--mute",
           "--bidi=auto|none|mlterm|konsole|kitty", "-h, --help", "[DIRECTORY]", "--results=FILE",
-          "--pupil=NAME", "--report FILE...", "--csv"}) {
+          "--pupil=NAME", "--report FILE...", "--csv", "--convert FILE OUTPUT",
+          "--encoding=utf-8|windows-1255|cp862"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

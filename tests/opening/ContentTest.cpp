@@ -32,7 +32,8 @@ TEST(Content, ShippedFilesAreWhatTheToolMakesOfTheirSources) {
     }
     const std::filesystem::path root = std::filesystem::path(kContent).parent_path();
     const std::string command = "python3 '" + (root / "tools" / "mkcontent.py").string() +
-                                "' --check --root '" + root.string() + "' >/dev/null";
+                                "' --check --root '" + root.string() + "' --zorvin '" +
+                                ZORVIN_BINARY + "' >/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
