@@ -9,6 +9,10 @@ namespace zorvin {
 
 namespace {
 
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::string baseName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -100,6 +104,13 @@ ReportTables buildReportTables(const std::vector<ResultRecord>& records) {
     for (auto& [name, table] : pupils) {
         tables.pupils.push_back(std::move(table));
     }
+    // "dana" beside "Dana", not after every capital.
+    std::stable_sort(tables.pupils.begin(), tables.pupils.end(),
+                     [](const PupilTable& a, const PupilTable& b) {
+                         return std::lexicographical_compare(
+                             a.pupil.begin(), a.pupil.end(), b.pupil.begin(), b.pupil.end(),
+                             [](char x, char y) { return asciiLower(x) < asciiLower(y); });
+                     });
     for (auto& [key, table] : passages) {
         std::set<std::string> names;
         for (const ResultRecord* r : table.records) {

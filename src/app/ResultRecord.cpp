@@ -101,13 +101,7 @@ ResultRecord toResultRecord(const ExerciseRecord& record, const RecordContext& c
     out.machine = context.machine;
     out.file = record.passagePath;
     out.title = readingText(record.title);
-    out.finished = record.finished;
-    out.gaps = record.gaps;
-    out.firstTry = record.firstTry;
-    out.secondTry = record.secondTry;
-    out.missed = record.missed;
-    out.grade = record.grade;
-    out.timeSpentMs = record.timeSpentMs;
+    static_cast<ExerciseFigures&>(out) = record;
     std::vector<RecordedGap> gaps;
     for (const GapRecord& g : record.gapRecords) {
         gaps.push_back({g.gap, g.outcome, g.wrong, readingText(g.answer)});

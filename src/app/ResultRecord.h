@@ -19,19 +19,12 @@ struct RecordedGap {
     std::string answer;      // the right answer, in reading order
 };
 
-struct ResultRecord {
+struct ResultRecord : ExerciseFigures {
     std::string time;  // local time of the end, ISO 8601
     std::string pupil;
     std::string machine;
     std::string file;   // the passage file as the program opened it
     std::string title;  // in reading order
-    bool finished = false;
-    int gaps = 0;
-    int firstTry = 0;
-    int secondTry = 0;
-    int missed = 0;
-    int grade = 0;
-    std::int64_t timeSpentMs = 0;
     // Absent in records written before gap outcomes were kept.
     std::optional<std::vector<RecordedGap>> gapOutcomes;
 };

@@ -23,7 +23,7 @@ ExerciseRecord makeExerciseRecord(const Program& program, std::uint32_t nowMs) {
     record.missed = ex.failedCount;
     record.grade = gradePercent(ex.firstTryCount, ex.secondTryCount, passage.questionCount);
     // Unsigned arithmetic keeps the span right across the clock's wrap.
-    record.timeSpentMs = nowMs - ex.startMs;
+    record.timeSpentMs = static_cast<std::uint32_t>(nowMs - ex.startMs);
     for (int q = 1; q <= passage.questionCount && q <= kMaxGaps; ++q) {
         const GapResult& result = ex.gapResults[static_cast<std::size_t>(q)];
         GapRecord gap;

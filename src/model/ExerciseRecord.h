@@ -20,16 +20,20 @@ struct GapRecord {
     std::string answer;
 };
 
-struct ExerciseRecord {
-    std::string passagePath;
-    std::string title;  // trimmed of blanks at both ends
+// The figures of the results board, and how long the exercise took.
+struct ExerciseFigures {
     bool finished = false;
     int gaps = 0;
     int firstTry = 0;
     int secondTry = 0;
     int missed = 0;
     int grade = 0;
-    std::uint32_t timeSpentMs = 0;
+    std::int64_t timeSpentMs = 0;
+};
+
+struct ExerciseRecord : ExerciseFigures {
+    std::string passagePath;
+    std::string title;  // trimmed of blanks at both ends
     std::vector<GapRecord> gapRecords;
 };
 

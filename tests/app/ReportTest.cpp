@@ -141,6 +141,23 @@ TEST(Report, TheOlderRecordCountsInTheTotals) {
     EXPECT_LT(report.find("Pupil noa"), report.find("Pupil yoni"));
 }
 
+TEST(Report, PupilsInNameOrderWhateverTheirCapitals) {
+    std::string results;
+    for (const char* pupil : {"dana", "Yoni", "Avi", "avi", "noa"}) {
+        ResultRecord r;
+        r.pupil = pupil;
+        results += toJsonLine(r);
+    }
+    std::ostringstream warnings;
+    const std::vector<ResultRecord> records = readResults(results, "r", warnings);
+    const ReportTables tables = buildReportTables(records);
+    std::vector<std::string> names;
+    for (const PupilTable& p : tables.pupils) {
+        names.push_back(p.pupil);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Avi", "avi", "dana", "noa", "Yoni"}));
+}
+
 TEST(Report, TheSameTablesAsCsv) {
     const std::string csv = reportOf(classResults(), true);
     ASSERT_EQ(csv.rfind("\xEF\xBB\xBF", 0), 0U);

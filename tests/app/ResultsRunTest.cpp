@@ -19,32 +19,6 @@
 namespace zorvin::test {
 namespace {
 
-using Dump = std::vector<std::string>;  // the 25 character rows of one screen, in UTF-8
-
-std::vector<Dump> readDumps(const std::string& text) {
-    std::vector<Dump> dumps;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("screen ", 0) == 0) {
-            Dump d;
-            for (int r = 0; r < 25 && std::getline(in, line); ++r) {
-                d.push_back(line);
-            }
-            dumps.push_back(d);
-        }
-    }
-    return dumps;
-}
-
-bool has(const Dump& d, const std::string& utf8) {
-    for (const auto& row : d) {
-        if (row.find(utf8) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The title in reading order, and as stored (visual order) in the file; wider than 40, for
 // the 80-column board.
 const std::string kTitle = "גינת הירק היפה של כיתה ד בחצר בית הספר שלנו";
@@ -133,11 +107,13 @@ class ResultsRun : public ::testing::Test {
     }
     // The board's five figures as it showed them, each right before its label.
     static void expectBoard(const Dump& board, const ResultRecord& r) {
-        EXPECT_TRUE(has(board, std::to_string(r.gaps) + cp862ToUtf8(texts::totalLabel())));
-        EXPECT_TRUE(has(board, std::to_string(r.firstTry) + cp862ToUtf8(texts::firstTryLabel())));
-        EXPECT_TRUE(has(board, std::to_string(r.secondTry) + cp862ToUtf8(texts::secondTryLabel())));
-        EXPECT_TRUE(has(board, std::to_string(r.missed) + cp862ToUtf8(texts::failedLabel())));
-        EXPECT_TRUE(has(board, std::to_string(r.grade) + cp862ToUtf8(texts::gradeLabel())));
+        EXPECT_TRUE(dumpHas(board, std::to_string(r.gaps) + cp862ToUtf8(texts::totalLabel())));
+        EXPECT_TRUE(
+            dumpHas(board, std::to_string(r.firstTry) + cp862ToUtf8(texts::firstTryLabel())));
+        EXPECT_TRUE(
+            dumpHas(board, std::to_string(r.secondTry) + cp862ToUtf8(texts::secondTryLabel())));
+        EXPECT_TRUE(dumpHas(board, std::to_string(r.missed) + cp862ToUtf8(texts::failedLabel())));
+        EXPECT_TRUE(dumpHas(board, std::to_string(r.grade) + cp862ToUtf8(texts::gradeLabel())));
     }
     std::vector<Event> events() const { return readEvents(box_.read(box_.io("events"))); }
 
@@ -244,7 +220,7 @@ TEST_F(ResultsRun, AFileThatCannotBeWrittenIsToldAtTheEndAndTheRunGoesOn) {
                       {"--results=" + results});
     // The pupil saw the board as ever.
     ASSERT_EQ(r.dumps.size(), 1U);
-    EXPECT_TRUE(has(r.dumps[0], "100" + cp862ToUtf8(texts::gradeLabel())));
+    EXPECT_TRUE(dumpHas(r.dumps[0], "100" + cp862ToUtf8(texts::gradeLabel())));
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "zorvin: " + results +
                          ": cannot write: No such file or directory (1 result not kept)\n");

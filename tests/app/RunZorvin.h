@@ -240,6 +240,35 @@ class PipeDriver {
     std::string received_;
 };
 
+// The 25 character rows of one screen dump, in UTF-8.
+using Dump = std::vector<std::string>;
+
+// Every screen that "snap" wrote to text, in order.
+inline std::vector<Dump> readDumps(const std::string& text) {
+    std::vector<Dump> dumps;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("screen ", 0) == 0) {
+            Dump d;
+            for (int r = 0; r < 25 && std::getline(in, line); ++r) {
+                d.push_back(line);
+            }
+            dumps.push_back(d);
+        }
+    }
+    return dumps;
+}
+
+// Whether some row of the dump holds utf8.
+inline bool dumpHas(const Dump& d, const std::string& utf8) {
+    for (const auto& row : d) {
+        if (row.find(utf8) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // One line of the events file: the virtual time and the event after it.
 struct Event {
     long time = -1;

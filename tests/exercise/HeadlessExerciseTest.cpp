@@ -16,23 +16,6 @@
 namespace zorvin::test {
 namespace {
 
-using Dump = std::vector<std::string>;  // the 25 character rows of one screen, in UTF-8
-
-std::vector<Dump> readDumps(const std::string& text) {
-    std::vector<Dump> dumps;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("screen ", 0) == 0) {
-            Dump d;
-            for (int r = 0; r < 25 && std::getline(in, line); ++r) {
-                d.push_back(line);
-            }
-            dumps.push_back(d);
-        }
-    }
-    return dumps;
-}
-
 // A file line of the text section, right-aligned to column 76 as teachers write them.
 std::string textLine(const std::string& s) {
     return std::string(76 - s.size(), ' ') + s;
@@ -111,15 +94,6 @@ class HeadlessExercise : public ::testing::Test {
                    exitCode);
     }
 
-    static bool has(const Dump& d, const std::string& utf8) {
-        for (const auto& row : d) {
-            if (row.find(utf8) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     Sandbox box_;
 };
 
@@ -132,10 +106,10 @@ TEST_F(HeadlessExercise, WidePassageToTheBoardAndBackToTheMenu) {
     // The wrong try's box: the answer's feedback on row 17.
     EXPECT_NE(dumps[0][16].find("not this one"), std::string::npos);
     // The end boxes, then the board with the grade (2 + 1) * 100 / 4, then the review question.
-    EXPECT_TRUE(has(dumps[1], cp862ToUtf8(texts::endLine1())));
+    EXPECT_TRUE(dumpHas(dumps[1], cp862ToUtf8(texts::endLine1())));
     EXPECT_NE(dumps[2][11].find("75" + cp862ToUtf8(texts::gradeLabel())), std::string::npos);
     EXPECT_NE(dumps[2][13].find("the end"), std::string::npos);
-    EXPECT_TRUE(has(dumps[3], "(ל/כ)"));
+    EXPECT_TRUE(dumpHas(dumps[3], "(ל/כ)"));
     // The whole passage is revealed by then.
     EXPECT_NE(dumps[2][4].find("x second y"), std::string::npos);
 }
@@ -146,13 +120,13 @@ TEST_F(HeadlessExercise, NarrowPassageKeepsEveryTextOnItsScreen) {
     const std::vector<Dump> dumps = runThrough(&code);
     EXPECT_EQ(code, 0);
     ASSERT_EQ(dumps.size(), 4U);
-    EXPECT_TRUE(has(dumps[1], cp862ToUtf8(texts::endLine1())));
-    EXPECT_TRUE(has(dumps[1], cp862ToUtf8(texts::endLine2())));
+    EXPECT_TRUE(dumpHas(dumps[1], cp862ToUtf8(texts::endLine1())));
+    EXPECT_TRUE(dumpHas(dumps[1], cp862ToUtf8(texts::endLine2())));
     const Dump& board = dumps[2];
-    EXPECT_TRUE(has(board, "75%  :"));
-    EXPECT_TRUE(has(board, "the end"));
-    EXPECT_TRUE(has(board, cp862ToUtf8(texts::boardTitle())));
-    EXPECT_TRUE(has(board, "F10 - "));
+    EXPECT_TRUE(dumpHas(board, "75%  :"));
+    EXPECT_TRUE(dumpHas(board, "the end"));
+    EXPECT_TRUE(dumpHas(board, cp862ToUtf8(texts::boardTitle())));
+    EXPECT_TRUE(dumpHas(board, "F10 - "));
 }
 
 }  // namespace
