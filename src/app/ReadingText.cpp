@@ -2,17 +2,21 @@
 
 #include <vector>
 
+#include "passage/VisualLine.h"
 #include "screen/Cp862.h"
 
 namespace zorvin {
 
 namespace {
 
-// One row of stored text, without marks, turned from visual into reading order.
-// TODO(reading order): this reverses the row whole, which is right for Hebrew words but turns
-// numbers and Latin words around; it gives way to the passage library's conversion.
+// One row of stored text, without the line writer's marks, in reading order: Hebrew read from
+// right to left, numbers and Latin words as they are written.
 std::string rowInReadingOrder(std::string_view row) {
-    return cp862ToUtf8(std::string(row.rbegin(), row.rend()));
+    std::string out;
+    for (const char32_t c : toReadingLine(row, MarkStyle::Passage)) {
+        appendUtf8CodePoint(out, c);
+    }
+    return out;
 }
 
 }  // namespace
