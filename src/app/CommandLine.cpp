@@ -59,6 +59,13 @@ std::optional<BidiFix> parseBidi(const std::string& value) {
     throw UsageError("unknown --bidi \"" + value + "\": use auto, none, mlterm, konsole or kitty");
 }
 
+int parseScale(const std::string& value) {
+    if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
+        throw UsageError("--scale needs a whole number from 1 to 8");
+    }
+    return value[0] - '0';
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -103,6 +110,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--mute") {
             cl.mute = true;
         } else if (auto display = valueOf(arg, "--display")) {
+            cl.displayChosen = true;
             if (*display == "terminal") {
                 cl.display = Display::Terminal;
             } else if (*display == "headless") {
@@ -115,6 +123,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (auto keys = valueOf(arg, "--keys")) {
             cl.keysPath = needValue(*keys, "--keys");
+            cl.scripted = true;
         } else if (auto screen = valueOf(arg, "--screen")) {
             cl.screenPath = needValue(*screen, "--screen");
         } else if (auto events = valueOf(arg, "--events")) {
@@ -130,6 +139,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.pupil = *pupil;
         } else if (auto anim = valueOf(arg, "--anim-ms")) {
             cl.animMs = parseMilliseconds(*anim);
+        } else if (auto scale = valueOf(arg, "--scale")) {
+            cl.scale = parseScale(*scale);
+        } else if (auto png = valueOf(arg, "--png")) {
+            cl.pngPattern = needValue(*png, "--png");
+        } else if (arg == "--scale" || arg == "--png") {
+            throw UsageError("option " + arg + " needs a value: " + arg + "=VALUE");
         } else if (arg == "--display" || arg == "--keys" || arg == "--screen" ||
                    arg == "--events" || arg == "--anim-ms" || arg == "--bidi" ||
                    arg == "--results" || arg == "--pupil" || arg == "--encoding") {
@@ -167,14 +182,17 @@ std::string usageText() {
            "Reading-comprehension drill over the passage files (*.TXT) of DIRECTORY\n"
            "(the current directory when none is given).\n"
            "\n"
-           "  --display=terminal|headless|window   where to show the screen (default: terminal)\n"
-           "  --keys=FILE      headless: key tokens from FILE (\"-\" = standard input, the "
-           "default)\n"
-           "  --screen=FILE    headless: where \"snap\" writes screens (default and \"-\": "
-           "standard output)\n"
-           "  --events=FILE    headless: log of platform events (\"-\": standard error)\n"
-           "  --anim-ms=N      terminal: pause N ms after each step of a box animation (0: none)\n"
-           "  --mute           terminal: no sound; tones still take their time\n"
+           "  --display=terminal|headless|window   where to show the screen (default: terminal\n"
+           "                   when started from a terminal, the window otherwise)\n"
+           "  --keys=FILE      headless and window: key tokens from FILE (\"-\" = standard\n"
+           "                   input, the headless default)\n"
+           "  --screen=FILE    where \"snap\" writes screens (default and \"-\": standard output)\n"
+           "  --events=FILE    log of platform events (\"-\": standard error)\n"
+           "  --png=PATTERN    window: write its picture at every \"snap\" (%d: its number)\n"
+           "  --scale=N        window: open it at N times 640x400 (default: what fits)\n"
+           "  --anim-ms=N      terminal and window: pause N ms after each step of a box\n"
+           "                   animation (0: none)\n"
+           "  --mute           terminal and window: no sound; tones still take their time\n"
            "  --bidi=auto|none|mlterm|konsole|kitty\n"
            "                   terminal: how Hebrew is kept in order for terminals that reorder\n"
            "                   it (default auto: mlterm, Konsole and kitty are recognised from\n"

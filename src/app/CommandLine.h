@@ -15,15 +15,23 @@ enum class Display { Terminal, Headless, Window };
 
 struct CommandLine {
     Display display = Display::Terminal;
+    // --display was given; otherwise the display follows from how the program was started.
+    bool displayChosen = false;
     std::string keysPath = "-";  // "-" is standard input
-    std::string screenPath;      // empty or "-": standard output
-    std::string eventsPath;      // empty: no event log; "-": standard error
+    // --keys was given: the window display too takes its keys from the script.
+    bool scripted = false;
+    std::string screenPath;  // empty or "-": standard output
+    std::string eventsPath;  // empty: no event log; "-": standard error
     // Terminal pacing of box animations; the display's own default when not given.
     std::optional<int> animMs;
     bool mute = false;
     // Terminal: the handling of Hebrew for a terminal emulator that needs it; found from the
     // environment when not given.
     std::optional<BidiFix> bidi;
+    // Window: the first size in whole steps of 640x400 (0: what fits the screen), and where
+    // its picture is written at every "snap" (empty: nowhere).
+    int scale = 0;
+    std::string pngPattern;
     bool check = false;
     std::vector<std::string> checkPaths;
     // --convert FILE OUTPUT: a passage or dictionary written in the other form.

@@ -1,9 +1,8 @@
 #include "app/Run.h"
 
-#include <cerrno>
+#include <unistd.h>
+
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -18,11 +17,13 @@
 #include "app/ResultsLog.h"
 #include "app/Startup.h"
 #include "app/SupportDir.h"
+#include "app/WindowLoader.h"
 #include "model/Program.h"
 #include "passage/Check.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/ScriptFiles.h"
 #ifdef ZORVIN_HAVE_TERMINAL
 #include "platform/terminal/TerminalPlatform.h"
 #endif
@@ -86,47 +87,17 @@ int withResults(int code, const ResultsLog* results, std::string& report) {
     return code == exitcode::kOk ? exitcode::kFatal : code;
 }
 
-std::string cannotOpen(const std::string& path, const char* how) {
-    return "zorvin: " + path + ": cannot open " + how + ": " + std::strerror(errno) + "\n";
+ScriptPaths scriptPaths(const CommandLine& cl) {
+    return {cl.keysPath, cl.screenPath, cl.eventsPath};
 }
 
 int runHeadless(const CommandLine& cl, ResultsLog* results) {
-    std::ofstream eventsFile;
-    if (!cl.eventsPath.empty()) {
-        eventsFile.open(cl.eventsPath, std::ios::out | std::ios::trunc);
-        if (!eventsFile) {
-            std::cerr << cannotOpen(cl.eventsPath, "for writing");
-            return exitcode::kFatal;
-        }
-    }
-    std::ostream* events = eventsFile.is_open() ? &eventsFile : nullptr;
-    auto fail = [&](const std::string& report) {
-        if (events != nullptr) {
-            *events << "0 exit " << exitcode::kFatal << '\n' << std::flush;
-        }
-        std::cerr << report;
+    ScriptFiles files;
+    if (const std::string why = files.open(scriptPaths(cl), true); !why.empty()) {
+        std::cerr << "zorvin: " << why << "\n";
         return exitcode::kFatal;
-    };
-
-    std::ifstream keysFile;
-    if (cl.keysPath != "-") {
-        keysFile.open(cl.keysPath, std::ios::in);
-        if (!keysFile) {
-            return fail(cannotOpen(cl.keysPath, "for reading"));
-        }
     }
-    std::ofstream screenFile;
-    if (!cl.screenPath.empty()) {
-        screenFile.open(cl.screenPath, std::ios::out | std::ios::trunc | std::ios::binary);
-        if (!screenFile) {
-            return fail(cannotOpen(cl.screenPath, "for writing"));
-        }
-    }
-    std::istream& keys = keysFile.is_open() ? static_cast<std::istream&>(keysFile) : std::cin;
-    std::ostream& screen =
-        screenFile.is_open() ? static_cast<std::ostream&>(screenFile) : std::cout;
-
-    HeadlessPlatform platform(keys, screen, events);
+    HeadlessPlatform platform(*files.keys, *files.screen, files.events);
     std::string report;
     const int code = withResults(
         runGuarded([&] { runDrill(platform, cl, writeNote, results); }, report), results, report);
@@ -134,6 +105,41 @@ int runHeadless(const CommandLine& cl, ResultsLog* results) {
     std::cerr << report;
     return code;
 }
+
+#ifdef ZORVIN_HAVE_WINDOW
+int runWindow(const CommandLine& cl, ResultsLog* results) {
+    WindowOptions options;
+    if (cl.animMs) {
+        options.animMs = *cl.animMs;
+    }
+    options.mute = cl.mute;
+    options.scale = cl.scale;
+    options.scripted = cl.scripted;
+    options.script = scriptPaths(cl);
+    options.pngPattern = cl.pngPattern;
+    std::unique_ptr<WindowDisplay> display;
+    std::string report;
+    const int code = withResults(runGuarded(
+                                     [&] {
+                                         display = openWindowDisplay(options);
+                                         runDrill(*display, cl, writeNote, results);
+                                     },
+                                     report),
+                                 results, report);
+    if (display) {
+        display->finish(code);
+        display.reset();
+    }
+    std::cerr << report;
+    return code;
+}
+
+// Started from a terminal (not from the desktop menu, which gives the program none).
+bool startedFromTerminal() {
+    return ::isatty(STDIN_FILENO) != 0 || ::isatty(STDOUT_FILENO) != 0 ||
+           ::isatty(STDERR_FILENO) != 0;
+}
+#endif
 
 int runTerminal([[maybe_unused]] const CommandLine& cl, [[maybe_unused]] ResultsLog* results) {
 #ifdef ZORVIN_HAVE_TERMINAL
@@ -218,13 +224,23 @@ int runZorvin(const std::vector<std::string>& args) {
         results.emplace(cl.resultsPath, cl.pupil.empty() ? loginName() : cl.pupil, machineName());
     }
     ResultsLog* log = results ? &*results : nullptr;
-    switch (cl.display) {
+    Display display = cl.display;
+#ifdef ZORVIN_HAVE_WINDOW
+    if (!cl.displayChosen && !startedFromTerminal()) {
+        display = Display::Window;
+    }
+#endif
+    switch (display) {
         case Display::Headless:
             return runHeadless(cl, log);
         case Display::Window:
+#ifdef ZORVIN_HAVE_WINDOW
+            return runWindow(cl, log);
+#else
             std::cerr << "zorvin: the window display is not built into this program; use "
                          "--display=terminal or --display=headless\n";
             return exitcode::kUsage;
+#endif
         case Display::Terminal:
             break;
     }

@@ -22,6 +22,10 @@ TEST(CommandLine, Defaults) {
     EXPECT_FALSE(cl.version);
     EXPECT_FALSE(cl.mute);
     EXPECT_FALSE(cl.animMs.has_value());
+    EXPECT_FALSE(cl.displayChosen);
+    EXPECT_FALSE(cl.scripted);
+    EXPECT_EQ(cl.scale, 0);
+    EXPECT_EQ(cl.pngPattern, "");
     EXPECT_FALSE(cl.bidi.has_value());
 }
 
@@ -35,6 +39,23 @@ TEST(CommandLine, BidiHandlingAndShortHelp) {
         EXPECT_EQ(parseCommandLine({arg}).bidi, want) << arg;
     }
     EXPECT_TRUE(parseCommandLine({"-h"}).help);
+}
+
+TEST(CommandLine, WindowOptions) {
+    const CommandLine cl =
+        parseCommandLine({"--display=window", "--keys=-", "--scale=3", "--png=shot-%03d.png"});
+    EXPECT_EQ(cl.display, Display::Window);
+    EXPECT_TRUE(cl.displayChosen);
+    EXPECT_TRUE(cl.scripted);
+    EXPECT_EQ(cl.scale, 3);
+    EXPECT_EQ(cl.pngPattern, "shot-%03d.png");
+    for (const char* bad :
+         {"--scale=0", "--scale=9", "--scale=x", "--scale=12", "--scale", "--png=", "--png"}) {
+        EXPECT_THROW(parseCommandLine({bad}), UsageError) << bad;
+    }
+    for (const char* option : {"--png=PATTERN", "--scale=N"}) {
+        EXPECT_NE(usageText().find(option), std::string::npos) << option;
+    }
 }
 
 TEST(CommandLine, OptionsAndTheDirectory) {

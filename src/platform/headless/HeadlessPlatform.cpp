@@ -27,6 +27,9 @@ bool HeadlessPlatform::typeNextGroup() {
             if (screen_ != nullptr) {
                 screenOut_ << dumpScreen(*screen_) << std::flush;
             }
+            if (snapHook_) {
+                snapHook_();
+            }
             continue;
         }
         for (int code : parseKeyGroup(token)) {

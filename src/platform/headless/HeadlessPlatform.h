@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -33,6 +34,9 @@ class HeadlessPlatform : public Platform {
 
     // Writes "T exit CODE" to the event log; only the first call writes.
     void finish(int exitCode);
+    // Called after every "snap" has written its dump (a display that draws the screen itself
+    // writes its picture then).
+    void setSnapHook(std::function<void()> hook) { snapHook_ = std::move(hook); }
 
   private:
     // Reads tokens up to the next group, writing a dump for every "snap" on the way, and
@@ -46,6 +50,7 @@ class HeadlessPlatform : public Platform {
     std::ostream* events_;
     const ScreenView* screen_ = nullptr;
     std::uint32_t clock_ = 0;
+    std::function<void()> snapHook_;
     std::deque<int> waiting_;
     // The keyboard call before this one was a key test that found nothing waiting.
     bool lastTestFoundNone_ = false;

@@ -1,0 +1,386 @@
+#include "platform/window/WindowPlatform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <iostream>
+
+#include "platform/Errors.h"
+#include "platform/render/Blink.h"
+#include "platform/render/ScreenCells.h"
+#include "platform/window/PngFile.h"
+#include "platform/window/WindowIcon.h"
+#include "platform/window/WindowKeys.h"
+
+namespace zorvin {
+
+namespace {
+
+constexpr int kMaxScale = 4;
+constexpr int kIconSize = 64;
+// The PC's beep, short enough that a key read right after it cuts nothing.
+constexpr int kBellHz = 800;
+constexpr int kBellMs = 80;
+
+std::uint64_t steadyMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::string sdlError(const std::string& what) {
+    return "cannot open the window: " + what + ": " + SDL_GetError();
+}
+
+// The largest whole step of 640x400 that leaves the desktop's own bars and a margin free.
+int fittingScale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return 1;
+    }
+    const int across = (usable.w * 9 / 10) / render::kPictureWidth;
+    const int down = (usable.h * 9 / 10) / render::kPictureHeight;
+    return std::clamp(std::min(across, down), 1, kMaxScale);
+}
+
+// Tests and tools choose SDL's invisible drivers on purpose.
+bool videoDriverChosen() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && asked[0] != '\0';
+}
+
+}  // namespace
+
+WindowPlatform::WindowPlatform(const WindowOptions& options, std::istream* keys,
+                               std::ostream* screenOut, std::ostream* events)
+    : options_(options), events_(events), tone_(options.mute || keys != nullptr) {
+    if (keys != nullptr) {
+        script_.emplace(*keys, screenOut != nullptr ? *screenOut : std::cout, events);
+        script_->setSnapHook([this] { writePicture(); });
+    }
+    // The software renderer draws the few changed cells and scales them as fast as a GPU
+    // would, and keeps the process free of the OpenGL driver's memory; SDL_RENDER_DRIVER in
+    // the environment still chooses another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw FatalError(sdlError("no video"));
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !videoDriverChosen() && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        // With no desktop to show it on, SDL falls back to a window nobody can see, and the
+        // run would wait for keys nobody can type.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw FatalError(
+            "cannot open the window: there is no display (DISPLAY or "
+            "WAYLAND_DISPLAY is not set); use --display=terminal");
+    }
+    const int scale = options_.scale > 0 ? options_.scale : fittingScale();
+    window_ = SDL_CreateWindow("Zorvin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               render::kPictureWidth * scale, render::kPictureHeight * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        const std::string why = sdlError("no window");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw FatalError(why);
+    }
+    SDL_SetWindowMinimumSize(window_, render::kPictureWidth, render::kPictureHeight);
+    std::vector<std::uint8_t> icon = iconRgba(kIconSize);
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ != nullptr) {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     render::kPictureWidth, render::kPictureHeight);
+    }
+    if (texture_ == nullptr) {
+        const std::string why = sdlError("no renderer");
+        if (renderer_ != nullptr) {
+            SDL_DestroyRenderer(renderer_);
+        }
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw FatalError(why);
+    }
+    SDL_RenderSetLogicalSize(renderer_, render::kPictureWidth, render::kPictureHeight);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
+    SDL_StartTextInput();
+    startMs_ = steadyMs();
+}
+
+WindowPlatform::~WindowPlatform() {
+    tone_.idle();
+    SDL_StopTextInput();
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint64_t WindowPlatform::runMs() {
+    return script_ ? script_->clockMs() : steadyMs() - startMs_;
+}
+
+void WindowPlatform::logEvent(const std::string& what) {
+    if (events_ != nullptr) {
+        *events_ << runMs() << ' ' << what << '\n' << std::flush;
+    }
+}
+
+void WindowPlatform::attach(const ScreenView& screen) {
+    screen_ = &screen;
+    if (script_) {
+        script_->attach(screen);
+    }
+}
+
+void WindowPlatform::setMode(int columns) {
+    if (script_) {
+        script_->setMode(columns);
+    } else {
+        logEvent("mode " + std::to_string(columns));
+    }
+}
+
+int WindowPlatform::scale() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return std::max(1, std::min(w / render::kPictureWidth, h / render::kPictureHeight));
+}
+
+void WindowPlatform::present(std::optional<std::uint64_t> blinkMs) {
+    if (screen_ == nullptr) {
+        return;
+    }
+    const render::CellView view = render::viewOf(*screen_, cellBytes_);
+    blinking_ = render::anyBlinking(view);
+    const render::PixelRect changed =
+        cells_.render(view, render::blinkShownAt(blinkMs ? *blinkMs : runMs()));
+    if (!changed.empty()) {
+        const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
+        const std::uint8_t* first =
+            cells_.rgba().data() +
+            (static_cast<std::size_t>(changed.y) * render::kPictureWidth + changed.x) * 4;
+        SDL_UpdateTexture(texture_, &rect, first, render::kPictureWidth * 4);
+        stale_ = true;
+    }
+    if (stale_) {
+        draw();
+        SDL_RenderPresent(renderer_);
+        stale_ = false;
+    }
+}
+
+void WindowPlatform::draw() {
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+WindowPlatform::Snapshot WindowPlatform::snapshot() {
+    // Read from a fresh drawing: after a present the back buffer may hold anything.
+    draw();
+    Snapshot shot;
+    const int s = scale();
+    shot.width = render::kPictureWidth * s;
+    shot.height = render::kPictureHeight * s;
+    shot.rgba.resize(static_cast<std::size_t>(shot.width) * shot.height * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(),
+                             shot.width * 4) != 0) {
+        shot = {};
+    }
+    SDL_RenderPresent(renderer_);
+    return shot;
+}
+
+void WindowPlatform::writePicture() {
+    if (options_.pngPattern.empty()) {
+        return;
+    }
+    present();
+    const Snapshot shot = snapshot();
+    const std::string path = numberedPath(options_.pngPattern, ++pictures_);
+    const std::string why = shot.rgba.empty()
+                                ? std::string("the window cannot be read back: ") + SDL_GetError()
+                                : writePng(path, shot.rgba, shot.width, shot.height);
+    if (!why.empty()) {
+        throw FatalError(path + ": cannot write the picture: " + why);
+    }
+}
+
+void WindowPlatform::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            // The window closed, or SIGINT or SIGTERM (SDL turns them into this event).
+            throw ProgramExit{exitcode::kOk};
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& key = event.key.keysym;
+            if (isFullScreenToggle(key.sym, key.mod)) {
+                if (event.key.repeat == 0) {
+                    const bool full =
+                        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+            } else if (!script_) {
+                for (int code : codesForKey(key.sym, key.mod)) {
+                    typed_.push_back(code);
+                }
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (!script_) {
+                for (int code : codesForText(event.text.text)) {
+                    typed_.push_back(code);
+                }
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            stale_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            cells_.invalidate();
+            stale_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowPlatform::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handle(event);
+    }
+}
+
+void WindowPlatform::waitUntil(std::optional<std::uint64_t> deadlineMs, bool untilKey) {
+    for (;;) {
+        pumpEvents();
+        present();
+        if (untilKey && !typed_.empty()) {
+            return;
+        }
+        const std::uint64_t now = runMs();
+        if (deadlineMs && now >= *deadlineMs) {
+            return;
+        }
+        int timeout = -1;
+        if (deadlineMs) {
+            timeout = static_cast<int>(*deadlineMs - now);
+        }
+        if (blinking_) {
+            const int blink = render::msToBlinkChange(now);
+            timeout = timeout < 0 ? blink : std::min(timeout, blink);
+        }
+        SDL_Event event;
+        const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+        if (got != 0) {
+            handle(event);
+        }
+    }
+}
+
+int WindowPlatform::readKey() {
+    lastWasKeyTest_ = false;
+    pumpEvents();
+    present();
+    if (script_) {
+        return script_->readKey();
+    }
+    tone_.idle();
+    waitUntil(std::nullopt, true);
+    const int code = typed_.front();
+    typed_.pop_front();
+    logEvent("key " + std::to_string(code));
+    return code;
+}
+
+bool WindowPlatform::keyWaiting() {
+    pumpEvents();
+    present();
+    if (script_) {
+        return script_->keyWaiting();
+    }
+    if (typed_.empty() && lastWasKeyTest_) {
+        // A loop that does nothing but test for a key: sleep until one comes.
+        tone_.idle();
+        waitUntil(std::nullopt, true);
+    }
+    lastWasKeyTest_ = typed_.empty();
+    return !typed_.empty();
+}
+
+void WindowPlatform::delay(int ms) {
+    lastWasKeyTest_ = false;
+    if (script_) {
+        pumpEvents();
+        present();
+        script_->delay(ms);
+        return;
+    }
+    logEvent("delay " + std::to_string(ms));
+    waitUntil(runMs() + static_cast<std::uint64_t>(std::max(0, ms)), false);
+}
+
+void WindowPlatform::playTone(int hz, int ms) {
+    lastWasKeyTest_ = false;
+    if (script_) {
+        pumpEvents();
+        present();
+        script_->playTone(hz, ms);
+        return;
+    }
+    logEvent("tone " + std::to_string(hz) + " " + std::to_string(ms));
+    const std::uint64_t deadline = runMs() + static_cast<std::uint64_t>(std::max(0, ms));
+    present();
+    tone_.start(hz, ms);
+    waitUntil(deadline, false);
+}
+
+void WindowPlatform::bell() {
+    if (script_) {
+        script_->bell();
+        return;
+    }
+    logEvent("bell");
+    tone_.start(kBellHz, kBellMs);
+}
+
+std::uint32_t WindowPlatform::clockMs() {
+    if (script_) {
+        return script_->clockMs();
+    }
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+void WindowPlatform::frameDrawn() {
+    lastWasKeyTest_ = false;
+    if (script_ || options_.animMs <= 0) {
+        pumpEvents();
+        present();
+        return;
+    }
+    waitUntil(runMs() + static_cast<std::uint64_t>(options_.animMs), false);
+}
+
+void WindowPlatform::finish(int exitCode) {
+    if (script_) {
+        script_->finish(exitCode);
+        return;
+    }
+    if (!finished_) {
+        finished_ = true;
+        logEvent("exit " + std::to_string(exitCode));
+    }
+}
+
+}  // namespace zorvin
