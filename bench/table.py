@@ -202,17 +202,20 @@ def median_usage(argv, runs):
     return statistics.median(g[0] for g in got), statistics.median(g[1] for g in got)
 
 
-def first_byte_ms(argv, runs):
-    times = []
+def first_byte_ms(programs, runs):
+    """Median milliseconds from the fork to the first byte on the pty, for each program; the
+    programs take turns, so that a change in the machine's load falls on all of them alike."""
+    times = [[] for _ in programs]
     for _ in range(runs):
-        run = PtyRun(argv)
-        end = time.time() + 5
-        while run.first_byte is None and time.time() < end:
-            time.sleep(0.0005)
-        if run.first_byte is not None:
-            times.append((run.first_byte - run.started) * 1000.0)
-        run.stop()
-    return statistics.median(times) if times else float("nan")
+        for i, argv in enumerate(programs):
+            run = PtyRun(argv)
+            end = time.time() + 5
+            while run.first_byte is None and time.time() < end:
+                time.sleep(0.0002)
+            if run.first_byte is not None:
+                times[i].append((run.first_byte - run.started) * 1000.0)
+            run.stop()
+    return [statistics.median(t) if t else float("nan") for t in times]
 
 
 def fifty_gap_passage(directory):
@@ -325,9 +328,10 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         epeak, hlibs = headless_exercise(binary, scratch)
 
-    base = first_byte_ms(["/usr/bin/printf", "x"], runs)
-    first = first_byte_ms([binary, "--mute", PASSAGES], runs) - base
-    dfirst = first_byte_ms(["dialog", "--msgbox", "Hello", "6", "30"], runs) - base
+    base, first, dfirst = first_byte_ms([["/usr/bin/printf", "x"], [binary, "--mute", PASSAGES],
+                                         ["dialog", "--msgbox", "Hello", "6", "30"]], runs)
+    first -= base
+    dfirst -= base
 
     row("peak memory, --version", mb(peak), mb(dpeak), "MB")
     row("peak memory at the menu, sound on", mb(peaks[0]), mb(peaks[2]), "MB")
