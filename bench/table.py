@@ -346,6 +346,7 @@ def main():
     row(f"CPU in {seconds:g} s idle, sound on", ms(results[sound][1]), ms(results[box][1]), "ms")
     row(f"CPU in {seconds:g} s idle, --mute", ms(results[muted][1]), "", "ms")
     row("first output byte after exec (net of the pty)", ms(first), ms(dfirst), "ms")
+    row("  (the fork, exec and pty taken off: /usr/bin/printf's)", ms(base), "", "ms")
     row("CPU, --version", ms(cpu), ms(dcpu), "ms")
     row("bytes per second while the splash waits", f"{splash_rate:.0f}", "", "B/s")
     row("bytes to show the first passage, --anim-ms=0", str(screen_unpaced), "", "B")
