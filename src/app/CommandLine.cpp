@@ -213,8 +213,9 @@ std::string usageText() {
            "  --version        show the version\n"
            "  --               end of options\n"
            "\n"
-           "Exit codes: 0 orderly end, 1 a needed file could not be read, 2 bad command line,\n"
-           "3 out of memory, 4 headless key script ended while a key was needed.\n";
+           "Exit codes: 0 orderly end, 1 a needed file could not be read or a result could not\n"
+           "be written, 2 bad command line, 3 out of memory, 4 headless key script ended while a\n"
+           "key was needed.\n";
 }
 
 }  // namespace zorvin

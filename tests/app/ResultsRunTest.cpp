@@ -44,11 +44,7 @@ class ResultsRun : public ::testing::Test {
             "^^^",
             "the end",
         };
-        std::string bytes;
-        for (const auto& l : lines) {
-            bytes += l + "\r\n";
-        }
-        box_.write(box_.cwd() / "lessons" / "A.TXT", bytes);
+        box_.writeLines(box_.cwd() / "lessons" / "A.TXT", lines);
     }
 
     struct Run {

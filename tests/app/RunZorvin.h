@@ -46,6 +46,14 @@ class Sandbox {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
+    // A text file of lines, each ended by CR LF as teachers' editors write them.
+    void writeLines(const fs::path& path, const std::vector<std::string>& lines) const {
+        std::string bytes;
+        for (const auto& l : lines) {
+            bytes += l + "\r\n";
+        }
+        write(path, bytes);
+    }
     std::string read(const std::string& path) const {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream s;

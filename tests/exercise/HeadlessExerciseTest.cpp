@@ -46,11 +46,7 @@ class HeadlessExercise : public ::testing::Test {
             "^^^",
             "the end",
         };
-        std::string bytes;
-        for (const auto& l : lines) {
-            bytes += l + "\r\n";
-        }
-        box_.write(box_.cwd() / "lessons" / "A.TXT", bytes);
+        box_.writeLines(box_.cwd() / "lessons" / "A.TXT", lines);
     }
     // Runs the opening sequence, the menu's Enter and then keys; the screens it snapped.
     std::vector<Dump> run(const std::string& keys, int* exitCode = nullptr) {
