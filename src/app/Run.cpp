@@ -199,7 +199,8 @@ int runZorvin(const std::vector<std::string>& args) {
             cl.checkPaths.empty() ? std::vector<std::string>{cl.directory} : cl.checkPaths;
         std::string report;
         int code = exitcode::kOk;
-        const int guarded = runGuarded([&] { code = runCheck(paths, std::cout); }, report);
+        const int guarded =
+            runGuarded([&] { code = runCheck(paths, std::cout, cl.encoding); }, report);
         std::cout << std::flush;
         std::cerr << report;
         return guarded == exitcode::kOk ? code : guarded;

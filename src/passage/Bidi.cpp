@@ -67,8 +67,9 @@ char32_t mirroredChar(char32_t c) {
 namespace zorvin {
 
 BidiLine orderRightToLeft(std::u32string_view) {
-    throw FatalError("this build of the program has no GNU FriBidi: it reads passages in code "
-                     "page 862 only");
+    throw FatalError(
+        "this build of the program has no GNU FriBidi: it reads passages in code "
+        "page 862 only");
 }
 
 char32_t mirroredChar(char32_t c) {

@@ -6,6 +6,7 @@
 #include "passage/Catalogue.h"
 #include "passage/PassageParser.h"
 #include "passage/PassageWarnings.h"
+#include "passage/SourceText.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 
@@ -15,6 +16,55 @@ namespace {
 
 std::string plural(std::size_t n, std::string_view word) {
     return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
+}
+
+// How the file was read, as the first line of its report.
+std::string encodingLine(const VisualText& source) {
+    const EncodingGuess& g = source.encoding;
+    std::string line = std::string(encodingTitle(g.encoding)) +
+                       (isReadingOrder(g.encoding) ? ", reading order" : ", visual order");
+    if (g.stated) {
+        line += ", as stated";
+    } else if (g.encoding == TextEncoding::Cp862 && g.cp862Letters == 0 && g.windowsLetters == 0 &&
+               g.utf8Sequences == 0) {
+        line = "ASCII only, read as code page 862, visual order";
+    }
+    if (g.byteOrderMark) {
+        line += g.encoding == TextEncoding::Utf8 ? ", with a byte order mark"
+                                                 : ", a byte order mark before it ignored";
+    }
+    // Letters of the other single-byte set: the rule may have chosen wrongly.
+    const std::size_t other = g.encoding == TextEncoding::Cp862         ? g.windowsLetters
+                              : g.encoding == TextEncoding::Windows1255 ? g.cp862Letters
+                                                                        : 0;
+    if (other > 0 && !g.stated) {
+        line += "; " + plural(other, "byte") + " would be Hebrew letters in " +
+                (g.encoding == TextEncoding::Cp862 ? "Windows-1255" : "code page 862") +
+                " (if the text shows wrongly, name the encoding with --encoding)";
+    }
+    return line;
+}
+
+// Line ends of more than one kind: harmless to the drill, but a sign of a file pieced
+// together in different editors.
+std::string mixedLineEnds(const LineEnds& e) {
+    const int kinds = (e.crLf > 0) + (e.lf > 0) + (e.cr > 0);
+    if (kinds < 2) {
+        return {};
+    }
+    std::string text = "the line ends are mixed:";
+    if (e.crLf > 0) {
+        text += " " + plural(static_cast<std::size_t>(e.crLf), "CR LF");
+    }
+    if (e.lf > 0) {
+        text += " " + plural(static_cast<std::size_t>(e.lf), "LF") + " alone (first after line " +
+                std::to_string(e.firstLf) + ")";
+    }
+    if (e.cr > 0) {
+        text += " " + plural(static_cast<std::size_t>(e.cr), "CR") + " alone (first after line " +
+                std::to_string(e.firstCr) + ")";
+    }
+    return text;
 }
 
 void report(std::ostream& out, const std::string& path, const PassageNote& note,
@@ -27,7 +77,7 @@ void report(std::ostream& out, const std::string& path, const PassageNote& note,
 }
 
 // Checks one file as the drill would load it; true when it loads.
-bool checkFile(const std::string& path, std::ostream& out) {
+bool checkFile(const std::string& path, std::ostream& out, std::optional<TextEncoding> stated) {
     TextFile file;
     try {
         file.openOrFail(path);
@@ -41,7 +91,22 @@ bool checkFile(const std::string& path, std::ostream& out) {
         out << path << ": cannot be used: it cannot be read\n";
         return false;
     }
-    ParsedPassage parsed = parsePassage(file);
+    const VisualText source = toVisualText(file.contents(), TextKind::Passage, stated);
+    if (!source.unchanged) {
+        file.openFromMemory(source.text, path);
+    }
+    out << path << ": encoding: " << encodingLine(source) << '\n';
+    if (const std::string ends = mixedLineEnds(source.lineEnds); !ends.empty()) {
+        out << path << ": note: " << ends << '\n';
+    }
+    std::size_t errors = 0;
+    std::size_t showProblems = 0;
+    for (const SourceNote& note : source.notes) {
+        out << path << ':' << note.line << ':' << note.column << ": "
+            << (note.unusable ? "error" : "warning") << ": " << note.message << '\n';
+        (note.unusable ? errors : showProblems) += 1;
+    }
+    ParsedPassage parsed = parsePassage(file, isReadingOrder(source.encoding.encoding));
     file.close();
     std::vector<PassageNote> warnings = std::move(parsed.warnings);
     if (parsed.passage) {
@@ -55,24 +120,34 @@ bool checkFile(const std::string& path, std::ostream& out) {
     }
     if (!parsed.passage) {
         report(out, path, *parsed.problem, "error");
-        out << path << ": cannot be used: 1 error, " << plural(warnings.size(), "warning") << '\n';
+        ++errors;
+    }
+    const std::size_t wrong = warnings.size() + showProblems;
+    if (errors > 0) {
+        out << path << ": cannot be used: " << plural(errors, "error") << ", "
+            << plural(wrong, "warning") << '\n';
         return false;
     }
     const Passage& p = *parsed.passage;
-    out << path << ": loads: " << plural(static_cast<std::size_t>(p.questionCount), "gap") << ", "
+    out << path << ": "
+        << (wrong == 0 ? std::string("loads and shows well")
+                       : "loads, but " + plural(wrong, "thing") +
+                             (wrong == 1 ? " looks" : " look") + " wrong to pupils")
+        << ": " << plural(static_cast<std::size_t>(p.questionCount), "gap") << ", "
         << plural(static_cast<std::size_t>(p.lineCount), "text line") << ", "
         << plural(static_cast<std::size_t>(p.markerCount), "dictionary word") << ", "
-        << p.screenWidth << " columns, " << plural(warnings.size(), "warning") << '\n';
+        << p.screenWidth << " columns\n";
     return true;
 }
 
 }  // namespace
 
-int runCheck(const std::vector<std::string>& paths, std::ostream& out) {
+int runCheck(const std::vector<std::string>& paths, std::ostream& out,
+             std::optional<TextEncoding> stated) {
     bool allLoad = true;
     for (const std::string& path : paths) {
         if (!isDirectory(path)) {
-            allLoad = checkFile(path, out) && allLoad;
+            allLoad = checkFile(path, out, stated) && allLoad;
             continue;
         }
         const std::vector<std::string> names = listPassageFiles(path);
@@ -84,7 +159,7 @@ int runCheck(const std::vector<std::string>& paths, std::ostream& out) {
         }
         const std::string prefix = !path.empty() && path.back() == '/' ? path : path + "/";
         for (const std::string& name : names) {
-            allLoad = checkFile(prefix + name, out) && allLoad;
+            allLoad = checkFile(prefix + name, out, stated) && allLoad;
         }
     }
     return allLoad ? 0 : 1;

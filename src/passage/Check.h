@@ -1,13 +1,19 @@
 #pragma once
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "passage/TextEncoding.h"
+
 namespace zorvin {
 
 // The teachers' checker: every passage file named (or every passage of a named directory) is
-// loaded as the drill would load it; problems are reported as "FILE:LINE: message", then one
-// summary line per file. Returns the exit code: 0 when every file loads, 1 otherwise.
-int runCheck(const std::vector<std::string>& paths, std::ostream& out);
+// loaded as the drill would load it. For each file: the encoding it was read in, then problems
+// as "FILE:LINE: message" (and a column for a character), then one summary line: it "loads and
+// shows well", "loads, but N things look wrong to pupils", or "cannot be used". stated
+// overrides the encoding rule. Returns the exit code: 0 when every file loads, 1 otherwise.
+int runCheck(const std::vector<std::string>& paths, std::ostream& out,
+             std::optional<TextEncoding> stated = std::nullopt);
 
 }  // namespace zorvin

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
@@ -115,10 +116,21 @@ class JoinedText {
     std::string text_;
 };
 
+// The lines that a gathered text took after its first one, so that a missing label can be
+// looked for among them.
+struct Continuation {
+    std::string what;  // "answer 1 of gap 2", "the feedback text of ..."
+    std::vector<std::pair<int, std::string>> lines;  // file line and its text
+};
+
 class Parser {
   public:
-    Parser(TextFile& file, ParsedPassage& out)
-        : out_(out), passage_(*out.passage), reader_(file, out.warnings) {}
+    Parser(TextFile& file, ParsedPassage& out, bool readingOrder)
+        : out_(out),
+          passage_(*out.passage),
+          file_(file),
+          reader_(file, out.warnings),
+          readingOrder_(readingOrder) {}
 
     void run() {
         readTitle();
@@ -132,11 +144,61 @@ class Parser {
         out_.warnings.push_back({line, std::move(message)});
     }
 
+    // Where a label stands, in the order the file is written in.
+    std::string labelRule(int a) const {
+        const char d = labelDigit(a);
+        return readingOrder_ ? std::string("must begin with its label \"") + d + ".\""
+                             : std::string("must end with its label \".") + d + "\"";
+    }
+    std::string tagLineRule() const {
+        return readingOrder_ ? "a tag line must begin with its tag"
+                             : "a tag line must end with \"]\"";
+    }
+
+    // The line where the question section seems to begin although no "^^^" ended the text before
+    // it: a line holding "[1]" that carries answer 1 or is followed by it. 0 when there is none.
+    int firstTagLine() {
+        file_.rewind();
+        std::vector<std::string> lines;
+        while (!file_.eof()) {
+            std::string line = file_.readLine(kLineLength);
+            trimSpaces(line, true, true);
+            lines.push_back(std::move(line));
+        }
+        for (std::size_t n = 1; n < lines.size(); ++n) {
+            if (contains(lines[n], kSectionEnd)) {
+                return 0;
+            }
+            if (!contains(lines[n], gapTag(1))) {
+                continue;
+            }
+            std::size_t next = n + 1;
+            while (next < lines.size() && lines[next].empty()) {
+                ++next;
+            }
+            if (contains(lines[n], ".1") ||
+                (next < lines.size() && endsWithLabel(lines[next], 1))) {
+                return static_cast<int>(n + 1);
+            }
+        }
+        return 0;
+    }
+
+    [[noreturn]] void refuseUnendedText(int line, std::string message) {
+        if (const int tagLine = firstTagLine(); tagLine > 0) {
+            refuse(tagLine, "no text end line \"^^^\" before the first tag line [1] at line " +
+                                num(tagLine) +
+                                ": the question section seems to begin here, so "
+                                "a line \"^^^\" must come before it");
+        }
+        refuse(line, std::move(message));
+    }
+
     // A tag line that does not end with "]" does not stop the text before it.
     void noteSwallowedTag(std::string_view line, const std::string& tag, const std::string& what) {
         if (contains(line, tag)) {
             warn(reader_.lastLine(), "this line holds the tag " + tag + " but is read as part of " +
-                                         what + "; a tag line must end with \"]\"");
+                                         what + "; " + tagLineRule());
         }
     }
 
@@ -151,14 +213,14 @@ class Parser {
         int k = 0;
         for (;;) {
             if (reader_.atEnd()) {
-                refuse(reader_.lastLine(),
-                       "the file ends inside the text section: no line holds \"^^^\", the mark "
-                       "that ends the text");
+                refuseUnendedText(reader_.lastLine(),
+                                  "the file ends inside the text section: no line holds \"^^^\", "
+                                  "the mark that ends the text");
             }
             if (n == kMaxTextLines) {
-                refuse(reader_.lastLine() + 1,
-                       "the text section has more than " + num(kMaxTextLines) +
-                           " lines; its end line (\"^^^\") must come sooner");
+                refuseUnendedText(reader_.lastLine() + 1,
+                                  "the text section has more than " + num(kMaxTextLines) +
+                                      " lines; its end line (\"^^^\") must come sooner");
             }
             const std::string line = prepareTextLine(reader_.next());
             ++n;
@@ -186,15 +248,16 @@ class Parser {
 
     void readQuestionSection() {
         std::string line = reader_.nextFilled();
+        // A text section that took in the questions too lacks its end line.
         if (line.empty()) {
-            refuse(reader_.lastLine(),
-                   "the passage has no gaps: the file ends after the text section, with no "
-                   "question block");
+            refuseUnendedText(reader_.lastLine(),
+                              "the passage has no gaps: the file ends after the text section, "
+                              "with no question block");
         }
         if (contains(line, kSectionEnd) && !contains(line, gapTag(1))) {
-            refuse(reader_.lastLine(),
-                   "the passage has no gaps: the question section ends before its first "
-                   "question block");
+            refuseUnendedText(reader_.lastLine(),
+                              "the passage has no gaps: the question section ends before its "
+                              "first question block");
         }
         int q = 1;
         for (;;) {
@@ -233,6 +296,39 @@ class Parser {
         passage_.questionCount = q - 1;
     }
 
+    // Answer a of gap q should begin at line, which lacks its label. The likely place of the
+    // mistake: blanks after the label, or an earlier line that the text before took in.
+    [[noreturn]] void refuseMissingLabel(int q, int a, const std::string& line) {
+        const std::string what = "answer " + num(a) + " of gap " + num(q);
+        // Blanks after a label (before it, in reading order) hide it.
+        std::vector<std::pair<int, std::string>> candidates = last_.lines;
+        candidates.emplace_back(reader_.lastLine(), line);
+        for (const auto& [at, text] : candidates) {
+            std::string trimmed = text;
+            trimSpaces(trimmed, false, true);
+            if (trimmed != text && endsWithLabel(trimmed, a)) {
+                refuse(at, "this line is " + what + ", but blanks stand " +
+                               (readingOrder_ ? "before its label" : "after its label") +
+                               ", so the label is not read; remove them");
+            }
+        }
+        if (a > 1 && !last_.lines.empty()) {
+            // Among the lines taken in, the one before a line with the next label is the likely
+            // answer without its own; otherwise the first of them.
+            std::size_t at = 0;
+            for (std::size_t i = 1; i < last_.lines.size(); ++i) {
+                if (a < 3 && endsWithLabel(last_.lines[i].second, a + 1)) {
+                    at = i - 1;
+                    break;
+                }
+            }
+            refuse(last_.lines[at].first, what + " has no label: this line is read as part of " +
+                                              last_.what + "; if it begins " + what + ", it " +
+                                              labelRule(a));
+        }
+        refuse(reader_.lastLine(), "this line should be " + what + ", which " + labelRule(a));
+    }
+
     // Answer a of gap q, beginning at line, and its feedback text; gives the line that stopped
     // them.
     std::string readAnswer(int q, int a, std::string line) {
@@ -242,9 +338,7 @@ class Parser {
                                            ", before its answer " + num(a));
         }
         if (!endsWithLabel(line, a)) {
-            refuse(reader_.lastLine(), "this line should be " + what +
-                                           ", which must end with its label \"." +
-                                           std::string(1, labelDigit(a)) + "\"");
+            refuseMissingLabel(q, a, line);
         }
         const int answerLine = reader_.lastLine();
         const auto qi = static_cast<std::size_t>(q);
@@ -253,7 +347,9 @@ class Parser {
         line.pop_back();
         JoinedText answer(std::move(line));
         const std::string nextTag = gapTag(q + 1);
+        last_ = {what, {}};
         for (line = reader_.nextFilled(); !stopsAnswer(line, a); line = reader_.nextFilled()) {
+            last_.lines.emplace_back(reader_.lastLine(), line);
             if (line.empty()) {
                 refuse(reader_.lastLine(), "the file ends inside " + what +
                                                ": no line after it stops it (the next "
@@ -278,7 +374,9 @@ class Parser {
         noteSwallowedTag(line, nextTag, "the feedback text of " + what);
         line.pop_back();
         JoinedText feedback(std::move(line));
+        last_ = {"the feedback text of " + what, {}};
         for (line = reader_.nextFilled(); !stopsFeedback(line, a); line = reader_.nextFilled()) {
+            last_.lines.emplace_back(reader_.lastLine(), line);
             if (line.empty()) {
                 refuse(reader_.lastLine(), "the file ends inside the feedback text of " + what +
                                                ": no line after it stops it (the next answer, "
@@ -322,7 +420,10 @@ class Parser {
 
     ParsedPassage& out_;
     Passage& passage_;
+    TextFile& file_;
     LineReader reader_;
+    bool readingOrder_;
+    Continuation last_;
 };
 
 }  // namespace
@@ -335,12 +436,12 @@ std::string prepareTextLine(std::string line) {
     return line;
 }
 
-ParsedPassage parsePassage(TextFile& file) {
+ParsedPassage parsePassage(TextFile& file, bool readingOrder) {
     ParsedPassage out;
     out.passage = std::make_unique<Passage>();
     file.rewind();
     try {
-        Parser(file, out).run();
+        Parser(file, out, readingOrder).run();
     } catch (Refusal& r) {
         out.passage.reset();
         out.problem = PassageNote{r.line < 1 ? 1 : r.line, std::move(r.message)};

@@ -41,7 +41,9 @@ struct ParsedPassage {
 };
 
 // Reads the open file from its first line. The file is left open, at an unspecified line.
-ParsedPassage parsePassage(TextFile& file);
+// readingOrder words the remarks for a file written in reading order (a label stands at the
+// start of its line there, not at the end).
+ParsedPassage parsePassage(TextFile& file, bool readingOrder = false);
 
 // A text-section line as the passage keeps it: padded with blanks to 76 characters, then
 // without its leading blanks.

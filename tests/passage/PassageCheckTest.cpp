@@ -112,9 +112,10 @@ TEST(PassageWarnings, WhatWillNotShowWell) {
 
 class CheckRun : public ScratchDir {
   protected:
-    int check(const std::vector<std::string>& paths) {
+    int check(const std::vector<std::string>& paths,
+              std::optional<TextEncoding> stated = std::nullopt) {
         out_.str("");
-        return runCheck(paths, out_);
+        return runCheck(paths, out_, stated);
     }
     std::string output() const { return out_.str(); }
 
@@ -136,16 +137,18 @@ TEST_F(CheckRun, DictionaryNumbersWithoutALineInTheDictionaryFile) {
     // A dictionary with the extension in lower case is found, and its lines are matched.
     write("STORY.mil", "{7} SEVEN\r\n{012} NOT TWELVE\r\n");
     EXPECT_EQ(check({path}), 0);
-    EXPECT_EQ(output(), path + ":2: warning: dictionary word number 12 has no line in \"" + dir() +
-                            "/STORY.mil\" (a line holding \"{12}\")\n" + path +
-                            ": loads: 1 gap, 2 text lines, 3 dictionary words, 80 columns, 1 "
-                            "warning\n");
+    const std::string ascii =
+        path + ": encoding: ASCII only, read as code page 862, visual order\n";
+    EXPECT_EQ(output(), ascii + path + ":2: warning: dictionary word number 12 has no line in \"" +
+                            dir() + "/STORY.mil\" (a line holding \"{12}\")\n" + path +
+                            ": loads, but 1 thing looks wrong to pupils: 1 gap, 2 text lines, 3 "
+                            "dictionary words, 80 columns\n");
 
     write("STORY.MIL", "{12} TWELVE\r\nSEVEN {7}");
     EXPECT_EQ(check({path}), 0);
-    EXPECT_EQ(output(), path +
-                            ": loads: 1 gap, 2 text lines, 3 dictionary words, 80 columns, 0 "
-                            "warnings\n");
+    EXPECT_EQ(output(), ascii + path +
+                            ": loads and shows well: 1 gap, 2 text lines, 3 dictionary words, 80 "
+                            "columns\n");
 }
 
 TEST_F(CheckRun, ReportsEachFileOfADirectoryAndFailsWhenOneIsRefused) {
@@ -155,13 +158,89 @@ TEST_F(CheckRun, ReportsEachFileOfADirectoryAndFailsWhenOneIsRefused) {
     EXPECT_EQ(check({dir()}), 1);
     const std::string a = dir() + "/A.TXT";
     const std::string b = dir() + "/B.txt";
+    const std::string ascii = ": encoding: ASCII only, read as code page 862, visual order\n";
     EXPECT_EQ(output(),
-              a + ": loads: 1 gap, 2 text lines, 0 dictionary words, 80 columns, 0 warnings\n" + b +
+              a + ascii + a +
+                  ": loads and shows well: 1 gap, 2 text lines, 0 dictionary words, 80 columns\n" +
+                  b + ascii + b +
                   ":6: error: this line should be answer 3 of gap 1, which must end with "
                   "its label \".3\"\n" +
                   b + ": cannot be used: 1 error, 0 warnings\n");
     EXPECT_EQ(check({a}), 0);
     EXPECT_EQ(check({a, b}), 1);
+}
+
+// Each message of the checker at the line where the mistake is, with its likely cause.
+TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;  // "LINE[:COLUMN]: kind: part of the message"
+    };
+    const std::string t = std::string(45, 'T');
+    const std::vector<Case> cases = {
+        {"no end line before the questions",
+         passageText({t, "WORDS []REGION[1]", "MORE", "[1]", "A.1", "B.2", "C.3", "^^^"}),
+         ":4: error: no text end line \"^^^\" before the first tag line [1] at line 4"},
+        {"answer 2 without its label",
+         passageText({t, "[]R[1]", "^^^", "[1]", "A.1", "B", "C.3", "^^^"}),
+         ":6: error: answer 2 of gap 1 has no label: this line is read as part of answer 1 of "
+         "gap 1; if it begins answer 2 of gap 1, it must end with its label \".2\""},
+        {"blanks after a label",
+         passageText({t, "[]R[1]", "^^^", "[1]", "A.1", "B.2  ", "C.3", "^^^"}),
+         ":6: error: this line is answer 2 of gap 1, but blanks stand after its label"},
+        {"reading order: answer 3 without its label",
+         "כותרת\n[1]מילה[]\n^^^\n[1]\n1. א\n2. ב\nג\n^^^\n",
+         ":7: error: answer 3 of gap 1 has no label: this line is read as part of answer 2 of "
+         "gap 1; if it begins answer 3 of gap 1, it must begin with its label \"3.\""},
+        {"a character without a screen form",
+         "כותרת\n[1]מי\u05B4לה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
+         ":2:6: error: the Hebrew point or accent U+05B4 cannot be shown"},
+        {"a mark inside a Latin run", "כותרת\nabc [1]def\n[]מילה\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
+         ":2:5: warning: the text that \"[1]\" marks does not stand in one piece"},
+        {"a byte order mark before code page 862",
+         "\xEF\xBB\xBF" +
+             passageText({"\x99\x8C\x85\x8D", "[]R[1]", "^^^", "A.1 [1]", "B.2", "C.3", "^^^"}),
+         ":1:1: warning: the file begins with a UTF-8 byte order mark, but the rest is not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write("P.TXT", c.text);
+        check({path});
+        EXPECT_NE(output().find(path + c.expected), std::string::npos) << c.name << ":\n"
+                                                                       << output();
+    }
+}
+
+TEST_F(CheckRun, ReportsTheEncodingLineEndsAndWhetherPupilsSeeItRight) {
+    const std::string utf8 = "כותרת\r\n[1]מילה[]\n^^^\r\n[1] 1. א\r\n2. ב\r\n3. ג\r\n^^^\r\n";
+    const std::string path = write("U.TXT", "\xEF\xBB\xBF" + utf8);
+    EXPECT_EQ(check({path}), 0);
+    EXPECT_EQ(output(),
+              path + ": encoding: UTF-8, reading order, with a byte order mark\n" + path +
+                  ": note: the line ends are mixed: 6 CR LFs 1 LF alone (first after line "
+                  "2)\n" +
+                  path +
+                  ": loads and shows well: 1 gap, 2 text lines, 0 dictionary words, 40 "
+                  "columns\n");
+
+    // Too wide a title: it loads, but pupils see it cut.
+    write("U.TXT", std::string(70, 'T') + "\n" + utf8.substr(utf8.find("[1]")));
+    EXPECT_EQ(check({path}), 0);
+    EXPECT_NE(output().find(": loads, but 1 thing looks wrong to pupils"), std::string::npos)
+        << output();
+
+    // Windows-1255, and the same bytes stated to be code page 862.
+    const std::string windows =
+        "\xF9\xEC\xE5\xED\r\n[1]\xF9[]\r\n^^^\r\n[1] 1. \xE0\r\n2. "
+        "\xE1\r\n3. \xE2\r\n^^^\r\n";
+    write("U.TXT", windows);
+    EXPECT_EQ(check({path}), 0);
+    EXPECT_NE(output().find(": encoding: Windows-1255, reading order\n"), std::string::npos)
+        << output();
+    EXPECT_EQ(check({path}, TextEncoding::Cp862), 1);
+    EXPECT_NE(output().find(": encoding: code page 862, visual order, as stated"),
+              std::string::npos)
+        << output();
 }
 
 TEST_F(CheckRun, UnreadablePathsAndEmptyDirectoriesFail) {
