@@ -32,33 +32,6 @@ namespace zorvin {
 
 namespace {
 
-// Runs body and turns every way it can end into an exit code; report gets the line for
-// standard error, if any. The body's own objects (the display among them) are gone by the
-// time this returns, so the terminal is back when the report is written.
-int runGuarded(const std::function<void()>& body, std::string& report) {
-    try {
-        body();
-        return exitcode::kOk;
-    } catch (const ProgramExit& e) {
-        return e.code;
-    } catch (const FatalError& e) {
-        report = std::string("zorvin: ") + e.what() + "\n";
-        return exitcode::kFatal;
-    } catch (const std::bad_alloc&) {
-        report = "zorvin: out of memory\n";
-        return exitcode::kOutOfMemory;
-    } catch (const ScriptEnded&) {
-        report = "zorvin: the key script ended while a key was needed\n";
-        return exitcode::kScriptEnded;
-    } catch (const BadKeyToken& e) {
-        report = std::string("zorvin: keys: ") + e.what() + "\n";
-        return exitcode::kUsage;
-    } catch (const std::exception& e) {
-        report = std::string("zorvin: internal error: ") + e.what() + "\n";
-        return exitcode::kFatal;
-    }
-}
-
 // Writes "zorvin: <note>" on standard error.
 void writeNote(const std::string& note) {
     std::cerr << "zorvin: " << note << '\n' << std::flush;
@@ -177,6 +150,30 @@ int runTerminal([[maybe_unused]] const CommandLine& cl, [[maybe_unused]] Results
 }
 
 }  // namespace
+
+int runGuarded(const std::function<void()>& body, std::string& report) {
+    try {
+        body();
+        return exitcode::kOk;
+    } catch (const ProgramExit& e) {
+        return e.code;
+    } catch (const FatalError& e) {
+        report = std::string("zorvin: ") + e.what() + "\n";
+        return exitcode::kFatal;
+    } catch (const std::bad_alloc&) {
+        report = "zorvin: out of memory\n";
+        return exitcode::kOutOfMemory;
+    } catch (const ScriptEnded&) {
+        report = "zorvin: the key script ended while a key was needed\n";
+        return exitcode::kScriptEnded;
+    } catch (const BadKeyToken& e) {
+        report = std::string("zorvin: keys: ") + e.what() + "\n";
+        return exitcode::kUsage;
+    } catch (const std::exception& e) {
+        report = std::string("zorvin: internal error: ") + e.what() + "\n";
+        return exitcode::kFatal;
+    }
+}
 
 int runZorvin(const std::vector<std::string>& args) {
     CommandLine cl;

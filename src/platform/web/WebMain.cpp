@@ -1,0 +1,80 @@
+// The web page's program: the drill on the passages that the page's host script put into the
+// module's file system before start-up (/passages), with the support files in /support. The
+// exported functions let the page redraw while the core waits, and let tests read the cells.
+
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Program.h"
+#include "app/Run.h"
+#include "app/Startup.h"
+#include "app/SupportDir.h"
+#include "platform/headless/KeyTokens.h"
+#include "platform/headless/ScreenDump.h"
+#include "platform/web/WebPlatform.h"
+
+namespace {
+
+// The page calls back into the one running program while its core waits, and reads its last
+// screen after it has ended, so both live for the whole life of the page.
+std::unique_ptr<zorvin::WebPlatform> platform;
+std::unique_ptr<zorvin::Program> program;
+// The text last handed to the page; valid until the next call.
+std::string answer;
+
+}  // namespace
+
+// NOLINTBEGIN: emscripten's macro defines the imported function.
+EM_JS(void, zorvin_host_ended, (int code, const char* report),
+      { Module.zorvinHost.ended(code, UTF8ToString(report)); });
+// NOLINTEND
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void zorvin_refresh() {
+    if (platform) {
+        platform->present();
+    }
+}
+
+// The screen in the headless display's dump form.
+EMSCRIPTEN_KEEPALIVE const char* zorvin_dump() {
+    answer = program ? zorvin::dumpScreen(program->screen) : std::string();
+    return answer.c_str();
+}
+
+// All the cells drawn afresh: kPictureWidth x kPictureHeight RGBA pixels.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* zorvin_fresh_picture() {
+    return platform ? platform->freshPicture().data() : nullptr;
+}
+
+// The codes a key script's group types, separated by blanks, or "!" and the reason.
+EMSCRIPTEN_KEEPALIVE const char* zorvin_key_group(const char* token) {
+    try {
+        answer.clear();
+        for (const int code : zorvin::parseKeyGroup(token)) {
+            answer += (answer.empty() ? "" : " ") + std::to_string(code);
+        }
+    } catch (const zorvin::BadKeyToken& e) {
+        answer = std::string("!") + e.what();
+    }
+    return answer.c_str();
+}
+}
+
+int main() {
+    platform = std::make_unique<zorvin::WebPlatform>();
+    std::string report;
+    const int code = zorvin::runGuarded(
+        [] {
+            program = std::make_unique<zorvin::Program>(*platform);
+            program->support = zorvin::supportFilesIn("/support");
+            zorvin::runProgram(*program, "/passages");
+        },
+        report);
+    platform->present();
+    zorvin_host_ended(code, report.c_str());
+    return code;
+}

@@ -1,0 +1,105 @@
+#include "platform/web/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include "platform/render/Blink.h"
+#include "screen/Screen.h"
+
+// The page's host script (host.js) does the waiting, the sound and the canvas; these are the
+// only ways the core reaches it.
+
+// NOLINTBEGIN: emscripten's macros define the imported functions.
+EM_ASYNC_JS(int, zorvin_host_read_key, (), { return await Module.zorvinHost.readKey(); });
+EM_ASYNC_JS(int, zorvin_host_key_waiting, (int lookedBefore),
+            { return await Module.zorvinHost.keyWaiting(lookedBefore != = 0); });
+EM_ASYNC_JS(void, zorvin_host_delay, (int ms), { await Module.zorvinHost.delay(ms); });
+EM_ASYNC_JS(void, zorvin_host_tone, (int hz, int ms), { await Module.zorvinHost.tone(hz, ms); });
+EM_ASYNC_JS(void, zorvin_host_frame, (), { await Module.zorvinHost.frame(); });
+EM_JS(void, zorvin_host_bell, (), { Module.zorvinHost.bell(); });
+EM_JS(void, zorvin_host_mode, (int columns), { Module.zorvinHost.mode(columns); });
+EM_JS(double, zorvin_host_clock, (), { return Module.zorvinHost.clockMs(); });
+EM_JS(double, zorvin_host_now, (), { return Module.zorvinHost.nowMs(); });
+EM_JS(void, zorvin_host_paint, (const std::uint8_t* rgba, int x, int y, int w, int h),
+      { Module.zorvinHost.paint(HEAPU8, rgba, x, y, w, h); });
+EM_JS(void, zorvin_host_blinking, (int anyBlinking, int msToChange),
+      { Module.zorvinHost.blinking(anyBlinking != = 0, msToChange); });
+// NOLINTEND
+
+namespace zorvin {
+
+render::CellView WebPlatform::view() {
+    const std::size_t bytes = static_cast<std::size_t>(columns_) * render::kTextRows * 2;
+    if (screen_ != nullptr) {
+        screen_->readBytes(0, cells_.data(), bytes);
+    }
+    render::CellView v;
+    v.columns = columns_;
+    v.cells = std::span<const std::uint8_t>(cells_.data(), bytes);
+    if (screen_ != nullptr) {
+        v.cursorCol = screen_->cursorScreenCol() - 1;
+        v.cursorRow = screen_->cursorScreenRow() - 1;
+    }
+    v.cursorShown = cursorShown_;
+    return v;
+}
+
+void WebPlatform::present() {
+    const render::CellView v = view();
+    const auto now = static_cast<std::uint64_t>(zorvin_host_now());
+    const render::PixelRect changed = renderer_.render(v, render::blinkShownAt(now));
+    if (!changed.empty()) {
+        zorvin_host_paint(renderer_.rgba().data(), changed.x, changed.y, changed.w, changed.h);
+    }
+    zorvin_host_blinking(render::anyBlinking(v) ? 1 : 0, render::msToBlinkChange(now));
+}
+
+std::span<const std::uint8_t> WebPlatform::freshPicture() {
+    fresh_.invalidate();
+    fresh_.render(view(), render::blinkShownAt(static_cast<std::uint64_t>(zorvin_host_now())));
+    return fresh_.rgba();
+}
+
+void WebPlatform::setMode(int columns) {
+    columns_ = columns == 40 ? 40 : 80;
+    cursorShown_ = true;  // setting a text mode shows the cursor again
+    zorvin_host_mode(columns_);
+}
+
+int WebPlatform::readKey() {
+    lastTestFoundNone_ = false;
+    present();
+    return zorvin_host_read_key();
+}
+
+bool WebPlatform::keyWaiting() {
+    present();
+    const bool waiting = zorvin_host_key_waiting(lastTestFoundNone_ ? 1 : 0) != 0;
+    lastTestFoundNone_ = !waiting;
+    return waiting;
+}
+
+void WebPlatform::delay(int ms) {
+    present();
+    zorvin_host_delay(ms);
+}
+
+void WebPlatform::playTone(int hz, int ms) {
+    present();
+    zorvin_host_tone(hz, ms);
+}
+
+void WebPlatform::bell() {
+    present();
+    zorvin_host_bell();
+}
+
+std::uint32_t WebPlatform::clockMs() {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(zorvin_host_clock()));
+}
+
+void WebPlatform::frameDrawn() {
+    present();
+    zorvin_host_frame();
+}
+
+}  // namespace zorvin

@@ -1,0 +1,360 @@
+// The page around the drill: the start screen (which gives the page the keyboard and the
+// browser's permission to sound), the keyboard queue, timers, WebAudio tones and the canvas.
+// The compiled core calls the host's methods through Module.zorvinHost; each of its waits is
+// an await here, so the page stays responsive and an idle drill costs no CPU.
+//
+// With "?test" in the address the page runs for the browser tests: time is virtual (delays
+// and tones end at once and advance a clock, as the headless display does), nothing sounds,
+// the blink stands still, and a key test that finds nothing twice in a row waits for a key,
+// so that a test can type each key exactly when the drill asks for one.
+(() => {
+  const WIDTH = 640;
+  const HEIGHT = 400;
+  // Keys typed ahead and not yet read; a held key cannot fill memory.
+  const MAX_TYPED_AHEAD = 64;
+  // A key test waits this long for a key; a test right after an empty one waits longer.
+  const KEY_TEST_MS = 10;
+  const KEY_TEST_LOOP_MS = 100;
+  // Pause after each step of a box animation, as in the terminal.
+  const FRAME_MS = 12;
+  const BELL_HZ = 800;
+  const BELL_MS = 120;
+  const VOLUME = 0.08;
+
+  const testing = new URLSearchParams(location.search).has("test");
+  const canvas = document.getElementById("screen");
+  const ctx2d = canvas.getContext("2d", { alpha: false });
+  ctx2d.fillStyle = "#000";
+  ctx2d.fillRect(0, 0, WIDTH, HEIGHT);
+
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  // A turn of the event loop without the 4 ms floor of nested timers.
+  const channel = new MessageChannel();
+  const turns = [];
+  channel.port1.onmessage = () => turns.shift()();
+  const nextTurn = () =>
+    new Promise((resolve) => {
+      turns.push(resolve);
+      channel.port2.postMessage(0);
+    });
+
+  let audio = null;
+  function sound(hz, ms) {
+    if (testing || audio === null || hz <= 0 || ms <= 0) {
+      return;
+    }
+    const osc = audio.createOscillator();
+    const gain = audio.createGain();
+    osc.type = "square";
+    osc.frequency.value = hz;
+    gain.gain.value = VOLUME;
+    osc.connect(gain).connect(audio.destination);
+    const at = audio.currentTime;
+    osc.start(at);
+    osc.stop(at + ms / 1000);
+  }
+
+  const host = {
+    testing,
+    module: null,
+    queue: [],
+    // The drill waits for a key and none is queued (what a test waits for before typing).
+    waitingForKey: false,
+    wake: null,
+    virtualClock: 0,
+    testBlinkMs: 0,
+    tones: [],
+    events: [],
+    started: false,
+    startedAt: 0,
+    firstFrameAt: 0,
+    lastPaintAt: 0,
+    endedWith: null,
+    blinkTimer: 0,
+
+    type(codes) {
+      if (this.queue.length + codes.length > MAX_TYPED_AHEAD) {
+        return;
+      }
+      this.queue.push(...codes);
+      if (this.wake) {
+        const wake = this.wake;
+        this.wake = null;
+        wake();
+      }
+    },
+    keyArrives() {
+      return new Promise((resolve) => {
+        this.wake = resolve;
+      });
+    },
+    async readKey() {
+      while (this.queue.length === 0) {
+        this.waitingForKey = true;
+        await this.keyArrives();
+        this.waitingForKey = false;
+      }
+      return this.queue.shift();
+    },
+    async keyWaiting(lookedBefore) {
+      if (this.queue.length > 0) {
+        return 1;
+      }
+      if (testing) {
+        if (lookedBefore) {
+          this.waitingForKey = true;
+          await this.keyArrives();
+          this.waitingForKey = false;
+        } else {
+          await nextTurn();
+        }
+      } else {
+        const ms = lookedBefore ? KEY_TEST_LOOP_MS : KEY_TEST_MS;
+        await Promise.race([this.keyArrives(), sleep(ms)]);
+        this.wake = null;
+      }
+      return this.queue.length > 0 ? 1 : 0;
+    },
+    async delay(ms) {
+      this.events.push("delay " + ms);
+      if (testing) {
+        this.virtualClock += Math.max(ms, 0);
+        await nextTurn();
+      } else {
+        await sleep(ms);
+      }
+    },
+    async tone(hz, ms) {
+      this.tones.push([hz, ms]);
+      this.events.push("tone " + hz + " " + ms);
+      if (testing) {
+        this.virtualClock += Math.max(ms, 0);
+        await nextTurn();
+        return;
+      }
+      sound(hz, ms);
+      await sleep(ms);
+    },
+    async frame() {
+      await (testing ? nextTurn() : sleep(FRAME_MS));
+    },
+    bell() {
+      this.events.push("bell");
+      sound(BELL_HZ, BELL_MS);
+    },
+    mode(columns) {
+      this.events.push("mode " + columns);
+    },
+    clockMs() {
+      return testing ? this.virtualClock : Date.now() % 4294967296;
+    },
+    nowMs() {
+      return testing ? this.testBlinkMs : performance.now();
+    },
+    paint(heap, rgba, x, y, w, h) {
+      const image = ctx2d.createImageData(w, h);
+      for (let row = 0; row < h; ++row) {
+        const from = rgba + ((y + row) * WIDTH + x) * 4;
+        image.data.set(heap.subarray(from, from + w * 4), row * w * 4);
+      }
+      ctx2d.putImageData(image, x, y);
+      this.lastPaintAt = performance.now();
+      if (!this.firstFrameAt) {
+        this.firstFrameAt = this.lastPaintAt;
+      }
+    },
+    blinking(any, msToChange) {
+      clearTimeout(this.blinkTimer);
+      this.blinkTimer = 0;
+      if (any && !testing) {
+        this.blinkTimer = setTimeout(() => this.module._zorvin_refresh(), msToChange + 1);
+      }
+    },
+    ended(code, report) {
+      this.endedWith = { code, report };
+      clearTimeout(this.blinkTimer);
+      document.getElementById("ended-report").textContent = report;
+      document.getElementById("ended").hidden = false;
+    },
+
+    // For the tests: the cells as the headless display dumps them, the canvas and a picture
+    // of the cells drawn afresh (both 640x400 RGBA), and the codes of a key script token.
+    dump() {
+      return this.module.UTF8ToString(this.module._zorvin_dump());
+    },
+    canvasPixels() {
+      return Array.from(ctx2d.getImageData(0, 0, WIDTH, HEIGHT).data);
+    },
+    freshPixels() {
+      const at = this.module._zorvin_fresh_picture();
+      return Array.from(this.module.HEAPU8.subarray(at, at + WIDTH * HEIGHT * 4));
+    },
+    keyGroup(token) {
+      // By hand rather than through ccall, which waits for the suspended core to finish.
+      const m = this.module;
+      const bytes = new TextEncoder().encode(token);
+      const at = m._malloc(bytes.length + 1);
+      m.HEAPU8.set(bytes, at);
+      m.HEAPU8[at + bytes.length] = 0;
+      const text = m.UTF8ToString(m._zorvin_key_group(at));
+      m._free(at);
+      if (text.startsWith("!")) {
+        throw new Error(text.slice(1));
+      }
+      return text.split(" ").map(Number);
+    },
+    refresh() {
+      this.module._zorvin_refresh();
+    },
+  };
+  window.zorvinHost = host;
+
+  // The picture in whole steps of device pixels, as large as the window allows.
+  function fit() {
+    const dpr = window.devicePixelRatio || 1;
+    const step = Math.max(
+      1,
+      Math.floor(Math.min((innerWidth * dpr) / WIDTH, (innerHeight * dpr) / HEIGHT)),
+    );
+    canvas.style.width = (WIDTH * step) / dpr + "px";
+    canvas.style.height = (HEIGHT * step) / dpr + "px";
+  }
+  addEventListener("resize", fit);
+  fit();
+
+  function decode(b64) {
+    const bin = atob(b64);
+    const bytes = new Uint8Array(bin.length);
+    for (let i = 0; i < bin.length; ++i) {
+      bytes[i] = bin.charCodeAt(i);
+    }
+    return bytes;
+  }
+
+  const builtIn = JSON.parse(document.getElementById("zorvin-files").textContent);
+  const status = document.getElementById("status");
+  const removeButton = document.getElementById("remove-files");
+  let stored = [];
+
+  function showStatus(extra) {
+    const count = (files) => files.filter((name) => /\.txt$/i.test(name)).length;
+    const lines = [];
+    if (stored.length > 0) {
+      const n = count(stored.map((f) => f.name));
+      lines.push(`${n} קטעים שנטענו מהמחשב`, `${n} passage(s) loaded from this computer`);
+    } else {
+      const n = count(Object.keys(builtIn).filter((k) => k.startsWith("passages/")));
+      lines.push(`${n} קטעים מובנים`, `${n} built-in passage(s)`);
+    }
+    status.textContent = lines.concat(extra || []).join("\n");
+    removeButton.hidden = stored.length === 0;
+  }
+
+  // The module is compiled while the start screen shows; the drill itself starts on the key.
+  const ready = Promise.all([
+    createZorvin({ noInitialRun: true, zorvinHost: host, print: console.log, printErr: console.warn }),
+    zorvinStore.load().then((files) => {
+      stored = files;
+      showStatus();
+    }),
+  ]).then(([module]) => {
+    host.module = module;
+    module.zorvinHost = host;
+    const fs = module.FS;
+    fs.mkdir("/support");
+    fs.mkdir("/passages");
+    for (const [path, b64] of Object.entries(builtIn)) {
+      if (path.startsWith("support/") || stored.length === 0) {
+        fs.writeFile("/" + path, decode(b64));
+      }
+    }
+    for (const f of stored) {
+      fs.writeFile("/passages/" + f.name, f.data);
+    }
+    host.readyAt = performance.now();
+    return module;
+  });
+
+  async function start() {
+    if (host.started) {
+      return;
+    }
+    host.started = true;
+    host.startedAt = performance.now();
+    // Made inside the key's event, so that the browser lets it sound.
+    if (!testing) {
+      try {
+        audio = new AudioContext();
+        audio.resume();
+      } catch (e) {
+        audio = null;
+      }
+    }
+    document.getElementById("start").hidden = true;
+    canvas.focus();
+    const module = await ready;
+    module.callMain([]);
+  }
+
+  const startScreen = document.getElementById("start");
+  const fromTools = (event) => event.target.closest && event.target.closest(".tools, input");
+
+  addEventListener("keydown", (event) => {
+    if (!document.getElementById("ended").hidden) {
+      event.preventDefault();
+      location.reload();
+      return;
+    }
+    if (!host.started) {
+      if (fromTools(event) && (event.key === "Enter" || event.key === " ")) {
+        return;  // the button's own key
+      }
+      if (event.key === "Tab" || event.ctrlKey || event.metaKey || event.altKey) {
+        return;
+      }
+      event.preventDefault();
+      start();
+      return;
+    }
+    const codes = zorvinKeys.codesOf(event);
+    if (codes !== null) {
+      event.preventDefault();
+      host.type(codes);
+    }
+  });
+  startScreen.addEventListener("click", (event) => {
+    if (!fromTools(event)) {
+      start();
+    }
+  });
+
+  async function take(input) {
+    try {
+      const result = await zorvinStore.replace(input.files);
+      if (result.taken.length === 0) {
+        showStatus([
+          "לא נמצא קטע (קובץ ‎.TXT‎) בקבצים שנבחרו",
+          "No passage (a .TXT file) among the chosen files",
+        ]);
+        return;
+      }
+      location.reload();
+    } catch (e) {
+      showStatus(["The files could not be kept in this browser: " + e]);
+    } finally {
+      input.value = "";
+    }
+  }
+  for (const [button, input] of [
+    ["load-files", "file-input"],
+    ["load-folder", "folder-input"],
+  ]) {
+    const field = document.getElementById(input);
+    document.getElementById(button).addEventListener("click", () => field.click());
+    field.addEventListener("change", () => take(field));
+  }
+  removeButton.addEventListener("click", async () => {
+    await zorvinStore.clear();
+    location.reload();
+  });
+})();
