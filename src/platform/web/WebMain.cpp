@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Program.h"
 #include "app/Run.h"
 #include "app/Startup.h"
 #include "app/SupportDir.h"
+#include "model/Program.h"
 #include "platform/headless/KeyTokens.h"
 #include "platform/headless/ScreenDump.h"
 #include "platform/web/WebPlatform.h"
@@ -27,8 +27,11 @@ std::string answer;
 }  // namespace
 
 // NOLINTBEGIN: emscripten's macro defines the imported function.
+// Its body is JavaScript, which the formatter would break.
+// clang-format off
 EM_JS(void, zorvin_host_ended, (int code, const char* report),
       { Module.zorvinHost.ended(code, UTF8ToString(report)); });
+// clang-format on
 // NOLINTEND
 
 extern "C" {

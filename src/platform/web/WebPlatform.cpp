@@ -2,16 +2,18 @@
 
 #include <emscripten.h>
 
+#include "platform/ScreenView.h"
 #include "platform/render/Blink.h"
-#include "screen/Screen.h"
 
 // The page's host script (host.js) does the waiting, the sound and the canvas; these are the
 // only ways the core reaches it.
 
 // NOLINTBEGIN: emscripten's macros define the imported functions.
+// Their bodies are JavaScript, which the formatter would break.
+// clang-format off
 EM_ASYNC_JS(int, zorvin_host_read_key, (), { return await Module.zorvinHost.readKey(); });
 EM_ASYNC_JS(int, zorvin_host_key_waiting, (int lookedBefore),
-            { return await Module.zorvinHost.keyWaiting(lookedBefore != = 0); });
+            { return await Module.zorvinHost.keyWaiting(lookedBefore !== 0); });
 EM_ASYNC_JS(void, zorvin_host_delay, (int ms), { await Module.zorvinHost.delay(ms); });
 EM_ASYNC_JS(void, zorvin_host_tone, (int hz, int ms), { await Module.zorvinHost.tone(hz, ms); });
 EM_ASYNC_JS(void, zorvin_host_frame, (), { await Module.zorvinHost.frame(); });
@@ -22,24 +24,30 @@ EM_JS(double, zorvin_host_now, (), { return Module.zorvinHost.nowMs(); });
 EM_JS(void, zorvin_host_paint, (const std::uint8_t* rgba, int x, int y, int w, int h),
       { Module.zorvinHost.paint(HEAPU8, rgba, x, y, w, h); });
 EM_JS(void, zorvin_host_blinking, (int anyBlinking, int msToChange),
-      { Module.zorvinHost.blinking(anyBlinking != = 0, msToChange); });
+      { Module.zorvinHost.blinking(anyBlinking !== 0, msToChange); });
+// clang-format on
 // NOLINTEND
 
 namespace zorvin {
 
 render::CellView WebPlatform::view() {
-    const std::size_t bytes = static_cast<std::size_t>(columns_) * render::kTextRows * 2;
-    if (screen_ != nullptr) {
-        screen_->readBytes(0, cells_.data(), bytes);
-    }
     render::CellView v;
-    v.columns = columns_;
-    v.cells = std::span<const std::uint8_t>(cells_.data(), bytes);
-    if (screen_ != nullptr) {
-        v.cursorCol = screen_->cursorScreenCol() - 1;
-        v.cursorRow = screen_->cursorScreenRow() - 1;
+    if (screen_ == nullptr) {
+        return v;
     }
-    v.cursorShown = cursorShown_;
+    v.columns = screen_->width();
+    std::size_t at = 0;
+    for (int r = 0; r < render::kTextRows; ++r) {
+        for (const Cell& cell : screen_->row(r)) {
+            cells_[at++] = cell.ch;
+            cells_[at++] = cell.attr;
+        }
+    }
+    v.cells = std::span<const std::uint8_t>(cells_.data(), at);
+    const CursorState cursor = screen_->cursor();
+    v.cursorCol = cursor.col;
+    v.cursorRow = cursor.row;
+    v.cursorShown = cursor.visible;
     return v;
 }
 
@@ -60,9 +68,7 @@ std::span<const std::uint8_t> WebPlatform::freshPicture() {
 }
 
 void WebPlatform::setMode(int columns) {
-    columns_ = columns == 40 ? 40 : 80;
-    cursorShown_ = true;  // setting a text mode shows the cursor again
-    zorvin_host_mode(columns_);
+    zorvin_host_mode(columns);
 }
 
 int WebPlatform::readKey() {

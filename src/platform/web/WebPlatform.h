@@ -15,9 +15,8 @@ namespace zorvin {
 
 class WebPlatform : public Platform {
   public:
-    void attach(const Screen& screen) override { screen_ = &screen; }
+    void attach(const ScreenView& screen) override { screen_ = &screen; }
     void setMode(int columns) override;
-    void hideCursor() override { cursorShown_ = false; }
     int readKey() override;
     bool keyWaiting() override;
     void delay(int ms) override;
@@ -36,12 +35,10 @@ class WebPlatform : public Platform {
     // The visible cells, copied out of the screen into cells_.
     render::CellView view();
 
-    const Screen* screen_ = nullptr;
+    const ScreenView* screen_ = nullptr;
     std::array<std::uint8_t, static_cast<std::size_t>(render::kTextRows) * 80 * 2> cells_{};
     render::CellRenderer renderer_;
     render::CellRenderer fresh_;
-    int columns_ = 80;
-    bool cursorShown_ = true;
     // The keyboard call before this one was a key test that found nothing waiting.
     bool lastTestFoundNone_ = false;
 };

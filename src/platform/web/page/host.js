@@ -60,12 +60,16 @@
     queue: [],
     // The drill waits for a key and none is queued (what a test waits for before typing).
     waitingForKey: false,
+    // How many key tests have found no key (a drill that polls for a key is ready for one).
+    emptyKeyTests: 0,
     wake: null,
     virtualClock: 0,
     testBlinkMs: 0,
     tones: [],
     events: [],
     started: false,
+    // The stored files have been looked up and the start screen tells which passages run.
+    filesKnown: false,
     startedAt: 0,
     firstFrameAt: 0,
     lastPaintAt: 0,
@@ -113,7 +117,11 @@
         await Promise.race([this.keyArrives(), sleep(ms)]);
         this.wake = null;
       }
-      return this.queue.length > 0 ? 1 : 0;
+      if (this.queue.length > 0) {
+        return 1;
+      }
+      ++this.emptyKeyTests;
+      return 0;
     },
     async delay(ms) {
       this.events.push("delay " + ms);
@@ -206,6 +214,9 @@
     refresh() {
       this.module._zorvin_refresh();
     },
+    audioState() {
+      return audio === null ? "none" : audio.state;
+    },
   };
   window.zorvinHost = host;
 
@@ -256,6 +267,7 @@
     zorvinStore.load().then((files) => {
       stored = files;
       showStatus();
+      host.filesKnown = true;
     }),
   ]).then(([module]) => {
     host.module = module;

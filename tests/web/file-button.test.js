@@ -1,0 +1,56 @@
+// The teacher's own files: chosen with the page's button, kept in the browser's storage over
+// a reload, run by the drill instead of the built-in passages (the same cells as the headless
+// display on the same folder), and removed again with the other button. Over a plain static
+// web server, as a school would put the page up.
+"use strict";
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { settings, serve, open, start, drive, headless, run } = require("./harness");
+
+const SCRIPT = "snap Space snap x snap x snap Enter snap 1 snap 3 snap F10 snap Esc snap";
+
+async function status(page) {
+  await page.waitForFunction(() => window.zorvinHost.filesKnown);
+  return page.$eval("#status", (e) => e.textContent);
+}
+
+run(async (browser) => {
+  const { page: file, zorvin, content } = settings();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zorvin-own-"));
+  const server = await serve(file);
+  try {
+    fs.copyFileSync(path.join(content, "passages", "GINA.TXT"), path.join(folder, "MYOWN.txt"));
+    fs.copyFileSync(path.join(content, "passages", "GINA.MIL"), path.join(folder, "MYOWN.mil"));
+    fs.writeFileSync(path.join(folder, "notes.doc"), "not a passage");
+    const page = await open(browser, server.url + "?test");
+    assert.match(await status(page), /3 built-in passage/);
+    assert.equal(await page.$eval("#remove-files", (e) => e.hidden), true);
+
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#load-files")]);
+    const reloaded = page.waitForNavigation({ waitUntil: "load" });
+    await chooser.accept(fs.readdirSync(folder).map((n) => path.join(folder, n)));
+    await reloaded;
+    assert.match(await status(page), /1 passage\(s\) loaded from this computer/);
+
+    await page.reload({ waitUntil: "load" });
+    assert.match(await status(page), /loaded/);
+    assert.equal(await page.$eval("#remove-files", (e) => e.hidden), false);
+    await start(page);
+    const screens = await drive(page, SCRIPT);
+    const expected = headless(zorvin, content, folder, SCRIPT);
+    assert.ok(expected.screens.includes("screen 80x25"), "the headless run showed no passage");
+    assert.equal(screens, expected.screens, "the loaded passage runs otherwise than headless");
+
+    await page.reload({ waitUntil: "load" });
+    const removed = page.waitForNavigation({ waitUntil: "load" });
+    await page.click("#remove-files");
+    await removed;
+    assert.match(await status(page), /3 built-in passage/);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    server.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
