@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,10 @@ int main() {
         [] {
             program = std::make_unique<zorvin::Program>(*platform);
             program->support = zorvin::supportFilesIn("/support");
+            // Notes (files left out of the list, say) go to the browser's console.
+            program->note = [](const std::string& note) {
+                std::cerr << "zorvin: " << note << '\n';
+            };
             zorvin::runProgram(*program, "/passages");
         },
         report);
