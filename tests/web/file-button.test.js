@@ -1,4 +1,4 @@
-// The teacher's own files: chosen with the page's button, kept in the browser's storage over
+// The teacher's own files (here in reading order, UTF-8): chosen with the page's button, kept in the browser's storage over
 // a reload, run by the drill instead of the built-in passages (the same cells as the headless
 // display on the same folder), and removed again with the other button. Over a plain static
 // web server, as a school would put the page up.
@@ -21,8 +21,11 @@ run(async (browser) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zorvin-own-"));
   const server = await serve(file);
   try {
-    fs.copyFileSync(path.join(content, "passages", "GINA.TXT"), path.join(folder, "MYOWN.txt"));
-    fs.copyFileSync(path.join(content, "passages", "GINA.MIL"), path.join(folder, "MYOWN.mil"));
+    // A passage and its dictionary written in reading order in UTF-8, which the page turns
+    // into visual order with its own FriBidi as the program does with the machine's.
+    const sources = path.join(content, "src", "passages");
+    fs.copyFileSync(path.join(sources, "GINA.TXT.utf8"), path.join(folder, "MYOWN.txt"));
+    fs.copyFileSync(path.join(sources, "GINA.MIL.utf8"), path.join(folder, "MYOWN.mil"));
     fs.writeFileSync(path.join(folder, "notes.doc"), "not a passage");
     const page = await open(browser, server.url + "?test");
     assert.match(await status(page), /3 built-in passage/);
