@@ -33,11 +33,11 @@ run(async (browser) => {
   const script = "Space x x snap Down snap Down snap Up snap";
   const expected = headless(zorvin, content, path.join(content, "passages"), script);
   const tune = expected.tones.reduce((ms, [, len]) => ms + len, 0);
-  const began = Date.now();
   await page.waitForFunction((n) => zorvinHost.tones.length === n, { timeout: tune + 20000 }, expected.tones.length);
-  // Each tone is logged as it starts: the first had begun before the clock here did.
-  const between = tune - expected.tones[0][1] - expected.tones[expected.tones.length - 1][1];
-  assert.ok(Date.now() - began >= between - 50, "the tune did not take its time");
+  // Each tone starts when the one before has had its time.
+  const starts = await page.evaluate(() => zorvinHost.toneStarts);
+  const last = expected.tones[expected.tones.length - 1][1];
+  assert.ok(starts[starts.length - 1] - starts[0] >= tune - last - 20, "the tune did not take its time");
   assert.deepEqual(await page.evaluate(() => zorvinHost.tones), expected.tones);
 
   // Each key when the drill is ready for it: waiting to read a key, or having looked for one

@@ -66,6 +66,7 @@
     virtualClock: 0,
     testBlinkMs: 0,
     tones: [],
+    toneStarts: [],
     events: [],
     started: false,
     // The stored files have been looked up and the start screen tells which passages run.
@@ -134,6 +135,7 @@
     },
     async tone(hz, ms) {
       this.tones.push([hz, ms]);
+      this.toneStarts.push(performance.now());
       this.events.push("tone " + hz + " " + ms);
       if (testing) {
         this.virtualClock += Math.max(ms, 0);
