@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes the one self-contained web page: the page template with its style sheet, the
-emscripten module (wasm inside, from -sSINGLE_FILE), the host scripts, the support files and
-every passage file of a folder, all inline.
+emscripten module's JavaScript, its WebAssembly (the .wasm beside it, gzip-compressed, which
+the page unpacks with the browser's DecompressionStream), the host scripts, the support files
+and every passage file of a folder, all inline.
 
 usage: web-page.py --module zorvin-module.js --page PAGE_DIR --out zorvin.html
                    --support FILE... --passages DIR
 """
 import argparse
 import base64
+import gzip
 import json
 import os
 import re
@@ -38,6 +40,12 @@ def files_json(support, passages):
     return text.replace("<", "\\u003c")
 
 
+def wasm_base64(module):
+    wasm = open(os.path.splitext(module)[0] + ".wasm", "rb").read()
+    # mtime 0: the same build gives the same page.
+    return base64.b64encode(gzip.compress(wasm, 9, mtime=0)).decode("ascii")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--module", required=True)
@@ -54,6 +62,7 @@ def main():
     parts = {
         "STYLE": read("page.css"),
         "FILES": files_json(args.support, args.passages),
+        "WASM": wasm_base64(args.module),
         "MODULE": inline_script(open(args.module, encoding="utf-8").read()),
         "HOST": inline_script("\n".join(read(n) for n in HOST_SCRIPTS)),
     }

@@ -1,7 +1,7 @@
 // The page opened from disk (file://), in its real time and with the real keyboard: it fetches
 // nothing, starts on a key of its own start screen, which lets it sound (the tune's tones are
 // those of the headless events, and take their time), and arrow keys typed at it move through
-// the passage list as they do headless.
+// the passage list as they do headless. A browser too old for the page is told so.
 "use strict";
 const assert = require("node:assert/strict");
 const path = require("node:path");
@@ -59,4 +59,16 @@ run(async (browser) => {
   assert.equal(screens, expected.screens);
   assert.deepEqual(fetched, ["file://" + file]);
   assert.deepEqual(errors, []);
+
+  // A browser that cannot unpack the drill says so and does nothing else.
+  const old = await browser.newPage();
+  const oldErrors = [];
+  old.on("pageerror", (e) => oldErrors.push(e.message));
+  await old.evaluateOnNewDocument(() => delete window.DecompressionStream);
+  await old.goto("file://" + file, { waitUntil: "load" });
+  assert.equal(await old.$eval("#too-old", (e) => e.hidden), false);
+  assert.equal(await old.$eval("#start", (e) => e.hidden), true);
+  await old.keyboard.press("Enter");
+  assert.equal(await old.evaluate(() => zorvinHost.started), false);
+  assert.deepEqual(oldErrors, []);
 });

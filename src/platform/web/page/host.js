@@ -244,6 +244,13 @@
     return bytes;
   }
 
+  // Browsers from before 2023 cannot unpack the drill; say so rather than fail silently.
+  const tooOld = typeof DecompressionStream === "undefined";
+  if (tooOld) {
+    document.getElementById("start").hidden = true;
+    document.getElementById("too-old").hidden = false;
+  }
+
   const builtIn = JSON.parse(document.getElementById("zorvin-files").textContent);
   const status = document.getElementById("status");
   const removeButton = document.getElementById("remove-files");
@@ -263,9 +270,27 @@
     removeButton.hidden = stored.length === 0;
   }
 
+  // The WebAssembly of the drill, stored gzip-compressed in the page.
+  async function wasmBinary() {
+    const packed = decode(document.getElementById("zorvin-wasm").textContent.trim());
+    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
   // The module is compiled while the start screen shows; the drill itself starts on the key.
+  const compiled = tooOld
+    ? new Promise(() => {})
+    : wasmBinary().then((binary) =>
+        createZorvin({
+          noInitialRun: true,
+          wasmBinary: binary,
+          zorvinHost: host,
+          print: console.log,
+          printErr: console.warn,
+        }),
+      );
   const ready = Promise.all([
-    createZorvin({ noInitialRun: true, zorvinHost: host, print: console.log, printErr: console.warn }),
+    compiled,
     zorvinStore.load().then((files) => {
       stored = files;
       showStatus();
@@ -290,7 +315,7 @@
   });
 
   async function start() {
-    if (host.started) {
+    if (host.started || tooOld) {
       return;
     }
     host.started = true;
