@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "passage/Loader.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -48,15 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.rewind();
     for (const std::string& line : lines) {
         require(file.readLine(maxLength) == line);
-    }
-    require(file.eof());
-
-    file.rewind();
-    std::size_t filled = 0;
-    for (std::string line = zorvin::nextFilledLine(file); !line.empty();
-         line = zorvin::nextFilledLine(file)) {
-        require(line.front() != ' ' && line.size() <= 80);
-        require(++filled <= lines.size());
     }
     require(file.eof());
     return 0;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "screen/Boxes.h"
+#include "screen/Cp862.h"
 #include "screen/LineWriter.h"
 #include "screen/SaveRestore.h"
 
@@ -51,13 +53,17 @@ void writePrompt(Screen& screen, std::string_view prompt) {
 
 }  // namespace
 
+// F and kaf share a key on a Hebrew keyboard, as K and lamed do.
+constexpr std::uint8_t kKaf = "כ"_cp[0];
+constexpr std::uint8_t kLamed = "ל"_cp[0];
+
 const CharSet& yesKeys() {
-    static const CharSet keys{70, 102, 139};
+    static const CharSet keys{'F', 'f', kKaf};
     return keys;
 }
 
 const CharSet& noKeys() {
-    static const CharSet keys{75, 107, 140};
+    static const CharSet keys{'K', 'k', kLamed};
     return keys;
 }
 

@@ -87,7 +87,7 @@ void pickerScrollDown(Program& program, DictionaryState& state) {
         if (n == ex.currentLine) {
             // Nothing beyond the current gap is shown.
             const std::string_view whole = program.passage.line(n);
-            const int tagPos = firstPos(tag, whole);
+            const int tagPos = posOf(whole, tag);
             const std::string_view part =
                 tagPos > 0 ? whole.substr(static_cast<std::size_t>(tagPos - 1)) : whole;
             text = prepareMarkedText(program, cut(part, kMaxModelText), n);
@@ -99,7 +99,7 @@ void pickerScrollDown(Program& program, DictionaryState& state) {
         ++state.viewBottom;
     }
     const DictMarker picked = pickedEntry(program, state);
-    const int tagPos = firstPos(tag, program.passage.line(ex.currentLine));
+    const int tagPos = posOf(program.passage.line(ex.currentLine), tag);
     if (picked.line > ex.currentLine || (picked.line == ex.currentLine && picked.column < tagPos)) {
         --state.pickedMarker;
     }
@@ -124,7 +124,7 @@ bool showMarkedWord(Program& program, DictionaryState& state, Attr attr) {
         return false;
     }
     const std::string_view text = program.passage.line(picked.line);
-    const int tagPos = firstPos(currentTag(program), text);
+    const int tagPos = posOf(text, currentTag(program));
     const int stop = tagPos > 0 ? tagPos : 1;
     // Cells left of the pane's first column are never written: a longer line is cut there.
     const int lastCol = screen.windowWidth() - 3;

@@ -39,7 +39,8 @@ int markupColour(char c) {
 
 // Codes that the console acts on instead of showing them.
 bool isConsoleControl(std::uint8_t c) {
-    return c == 7 || c == 8 || c == 10 || c == 13;
+    return c == console::kBell || c == console::kBackspace || c == console::kLineFeed ||
+           c == console::kReturn;
 }
 
 // Shows ch at the cursor the way console output shows any character, moving the cursor on

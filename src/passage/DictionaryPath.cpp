@@ -23,7 +23,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string dictionaryFileName(std::string_view passagePath) {
-    const int dot = lastPos(".", passagePath);
+    const int dot = lastPosOf(passagePath, ".");
     return std::string(passagePath.substr(0, static_cast<std::size_t>(dot))) + "MIL";
 }
 

@@ -5,7 +5,7 @@
 
 #include "passage/PassageParser.h"
 #include "passage/SourceText.h"
-#include "screen/TextHelpers.h"
+#include "platform/TextFile.h"
 
 namespace zorvin {
 
@@ -21,15 +21,6 @@ std::optional<Passage> loadPassage(const std::string& path) {
         return std::nullopt;
     }
     return std::move(*parsed.passage);
-}
-
-std::string nextFilledLine(TextFile& file) {
-    std::string line;
-    while (!file.eof() && line.empty()) {
-        line = file.readLine(kMaxModelText);
-        trimSpaces(line, true, false);
-    }
-    return line;
 }
 
 }  // namespace zorvin

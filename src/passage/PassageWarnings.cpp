@@ -192,7 +192,7 @@ class Collector {
             add(numbers.begin()->second,
                 "the passage marks " + num(static_cast<int>(numbers.size())) +
                     " dictionary words, but there is no dictionary file \"" +
-                    path.substr(0, static_cast<std::size_t>(lastPos(".", path))) + "MIL\"");
+                    path.substr(0, static_cast<std::size_t>(lastPosOf(path, "."))) + "MIL\"");
             return;
         }
         std::vector<std::string> lines;

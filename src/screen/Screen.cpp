@@ -196,15 +196,15 @@ void Screen::writeChar(std::uint8_t ch) {
         }
     };
     switch (ch) {
-        case 7:
+        case console::kBell:
             return;
-        case 13:
+        case console::kReturn:
             cursorCol_ = left;
             return;
-        case 10:
+        case console::kLineFeed:
             newLine();
             return;
-        case 8:
+        case console::kBackspace:
             if (cursorCol_ > left) {
                 --cursorCol_;
             }

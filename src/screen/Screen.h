@@ -29,6 +29,14 @@ constexpr int cornerRow(CornerXY c) {
     return (c >> 8) & 0xFF;
 }
 
+// Codes that console output acts on instead of showing them.
+namespace console {
+inline constexpr std::uint8_t kBell = 7;
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kLineFeed = 10;
+inline constexpr std::uint8_t kReturn = 13;
+}  // namespace console
+
 class Screen final : public ScreenView {
   public:
     static constexpr int kRows = ScreenView::kRows;

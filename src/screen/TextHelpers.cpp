@@ -6,7 +6,7 @@ std::string numberText(int n) {
     return std::to_string(n < 0 ? 0 : n);
 }
 
-int lastPos(std::string_view sub, std::string_view s) {
+int lastPosOf(std::string_view s, std::string_view sub) {
     for (std::size_t i = s.size(); i >= 1; --i) {
         if (s.substr(i - 1, sub.size()) == sub) {
             return static_cast<int>(i);
@@ -15,7 +15,7 @@ int lastPos(std::string_view sub, std::string_view s) {
     return 0;
 }
 
-int firstPos(std::string_view sub, std::string_view s) {
+int posOf(std::string_view s, std::string_view sub) {
     if (sub.empty()) {
         return 0;
     }
@@ -34,7 +34,7 @@ void trimSpaces(std::string& s, bool leading, bool trailing) {
     }
 }
 
-void replaceAll(std::string_view oldText, std::string_view newText, std::string& s) {
+void replaceAll(std::string& s, std::string_view oldText, std::string_view newText) {
     if (oldText.empty() || newText.find(oldText) != std::string_view::npos) {
         return;
     }

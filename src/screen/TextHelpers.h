@@ -1,6 +1,7 @@
 #pragma once
 // Small operations on texts (code page 862 byte strings, at most 255 characters) and numbers.
-// Positions count from 1; 0 means none.
+// Positions count from 1; 0 means none. The text worked on comes first, then what is looked
+// for in it.
 
 #include <string>
 #include <string_view>
@@ -10,13 +11,14 @@ namespace zorvin {
 inline constexpr std::size_t kMaxText = 255;
 
 std::string numberText(int n);
-int lastPos(std::string_view sub, std::string_view s);
+// Position of the last occurrence of sub in s, 0 when there is none.
+int lastPosOf(std::string_view s, std::string_view sub);
 // Position of the first occurrence of sub in s, 0 when there is none (or sub is empty).
-int firstPos(std::string_view sub, std::string_view s);
+int posOf(std::string_view s, std::string_view sub);
 void trimSpaces(std::string& s, bool leading, bool trailing);
 // Replaces every occurrence of oldText, searching again from the start after each
 // replacement. A pair whose newText contains oldText would never end and changes nothing.
-void replaceAll(std::string_view oldText, std::string_view newText, std::string& s);
+void replaceAll(std::string& s, std::string_view oldText, std::string_view newText);
 constexpr unsigned minOf(unsigned a, unsigned b) {
     return a > b ? b : a;
 }

@@ -14,7 +14,7 @@ namespace {
 // Position of the line's last "[]" when no "[" stands right of it: the line then begins
 // inside a gap region opened on an earlier line. 0 otherwise.
 int closerPosition(std::string_view line) {
-    const int pos = lastPos(kGapCloser, line);
+    const int pos = lastPosOf(line, kGapCloser);
     if (pos == 0) {
         return 0;
     }
@@ -61,7 +61,7 @@ void drawPassagePane(Program& program, Attr normalAttr, Attr markAttr) {
 
     for (;;) {
         const std::string_view line = passage.line(ex.currentLine);
-        const int tagPos = firstPos(tag, line);
+        const int tagPos = posOf(line, tag);
         if (tagPos > 0) {
             // The current gap's line, up to its tag; currentLine stays on it, so the next
             // drawing starts again from its right end.

@@ -80,9 +80,9 @@ std::string prepareMarkedLine(const Program& program, int n) {
 }
 
 std::string prepareMarkedText(const Program& program, std::string text, int n) {
-    replaceAll(kGapCloser, "|", text);
+    replaceAll(text, kGapCloser, "|");
     for (int j = 1; j <= program.exercise.currentGap; ++j) {
-        replaceAll(gapTag(j), "~", text);
+        replaceAll(text, gapTag(j), "~");
     }
     if (lineStartsMarked(program, n)) {
         text.push_back('~');

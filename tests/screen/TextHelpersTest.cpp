@@ -38,14 +38,14 @@ TEST(LastPos, FindsTheLastOccurrence) {
         {"", "", 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(lastPos(c.sub, c.s), c.pos) << "'" << c.sub << "' in '" << c.s << "'";
+        EXPECT_EQ(lastPosOf(c.s, c.sub), c.pos) << "'" << c.sub << "' in '" << c.s << "'";
     }
 }
 
 TEST(FirstPos, FindsTheFirstOccurrence) {
-    EXPECT_EQ(firstPos("[]", "a[]b[]"), 2);
-    EXPECT_EQ(firstPos("[]", "ab"), 0);
-    EXPECT_EQ(firstPos("", "ab"), 0);
+    EXPECT_EQ(posOf("a[]b[]", "[]"), 2);
+    EXPECT_EQ(posOf("ab", "[]"), 0);
+    EXPECT_EQ(posOf("ab", ""), 0);
 }
 
 TEST(TrimSpaces, LeadingAndTrailingBlanks) {
@@ -92,14 +92,14 @@ TEST(ReplaceAll, ReplacesEveryOccurrence) {
     };
     for (const auto& c : cases) {
         std::string s = c.in;
-        replaceAll(c.oldText, c.newText, s);
+        replaceAll(s, c.oldText, c.newText);
         EXPECT_EQ(s, c.out) << "'" << c.oldText << "' -> '" << c.newText << "' in '" << c.in << "'";
     }
 }
 
 TEST(ReplaceAll, CutsTheResultTo255Characters) {
     std::string s = std::string(250, '.') + "x";
-    replaceAll("x", "0123456789", s);
+    replaceAll(s, "x", "0123456789");
     EXPECT_EQ(s.size(), 255u);
     EXPECT_EQ(s.substr(250), "01234");
 }
@@ -107,9 +107,9 @@ TEST(ReplaceAll, CutsTheResultTo255Characters) {
 TEST(ReplaceAll, ANewTextHoldingTheOldOneChangesNothingAndEnds) {
     // Replacing again and again would never finish.
     std::string s = "a[]b";
-    replaceAll("[]", "[[]]", s);
+    replaceAll(s, "[]", "[[]]");
     EXPECT_EQ(s, "a[]b");
-    replaceAll("a", "a", s);
+    replaceAll(s, "a", "a");
     EXPECT_EQ(s, "a[]b");
 }
 

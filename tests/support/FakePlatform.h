@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/KeyCodes.h"
 #include "platform/Platform.h"
 #include "screen/Screen.h"
 
@@ -85,21 +86,9 @@ class FakePlatform : public Platform {
     std::uint32_t clock = 0;
 };
 
-// Key codes of extended keys, as the second code after 0.
-namespace scan {
-inline constexpr int kF1 = 0x3B;
-inline constexpr int kF10 = 0x44;
-inline constexpr int kUp = 0x48;
-inline constexpr int kDown = 0x50;
-inline constexpr int kLeft = 0x4B;
-inline constexpr int kRight = 0x4D;
-inline constexpr int kHome = 0x47;
-inline constexpr int kEnd = 0x4F;
-inline constexpr int kPgUp = 0x49;
-inline constexpr int kPgDn = 0x51;
-}  // namespace scan
-
-inline constexpr int kEnter = 13;
-inline constexpr int kEsc = 27;
+// Key codes of extended keys, as the second code after 0, and the plain keys the tests type.
+namespace scan = ::zorvin::keys;
+using keys::kEnter;
+using keys::kEsc;
 
 }  // namespace zorvin::test
