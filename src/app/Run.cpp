@@ -19,9 +19,13 @@
 #include "app/SupportDir.h"
 #include "app/WindowLoader.h"
 #include "model/Program.h"
+#include "passage/Catalogue.h"
 #include "passage/Check.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
+#include "platform/SafeText.h"
+#include "platform/TextFile.h"
+#include "platform/WriteCheck.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/ScriptFiles.h"
 #ifdef ZORVIN_HAVE_TERMINAL
@@ -32,18 +36,32 @@ namespace zorvin {
 
 namespace {
 
-// Writes "zorvin: <note>" on standard error.
+// Writes "zorvin: <note>" on standard error; a note may quote a file name.
 void writeNote(const std::string& note) {
-    std::cerr << "zorvin: " << note << '\n' << std::flush;
+    std::cerr << "zorvin: " << printableText(note) << '\n' << std::flush;
 }
 
-void runDrill(Platform& platform, const CommandLine& cl,
+// What a run cannot go far without, checked before any display starts, so that it ends at
+// once with one line instead of after the splash and its tune. Throws FatalError.
+void checkBeforeStart(const CommandLine& cl, const SupportFiles& support) {
+    std::string start;
+    std::string reason;
+    if (!readFileStart(support.openingText, 1, start, reason)) {
+        throw FatalError(support.openingText + ": cannot read: " + reason);
+    }
+    std::vector<std::string> names;
+    if (!listPassageFiles(cl.directory, names, reason)) {
+        throw FatalError(cl.directory + ": cannot read directory: " + reason);
+    }
+}
+
+void runDrill(Platform& platform, const CommandLine& cl, const SupportFiles& support,
               const std::function<void(const std::string&)>& note, ResultsLog* results,
               bool tabForF10 = false) {
     const auto program = std::make_unique<Program>(platform);
     program->note = note;
     program->tabForF10 = tabForF10;
-    program->support = supportFilesIn(findSupportDirectory());
+    program->support = support;
     if (results != nullptr) {
         program->exerciseEnded = [results](const ExerciseRecord& r) { results->append(r); };
     }
@@ -70,11 +88,22 @@ int runHeadless(const CommandLine& cl, ResultsLog* results) {
         std::cerr << "zorvin: " << why << "\n";
         return exitcode::kFatal;
     }
-    HeadlessPlatform platform(*files.keys, *files.screen, files.events);
+    HeadlessPlatform platform(*files.keys, *files.screen, files.events, files.keysName,
+                              files.screenName, files.eventsName);
     std::string report;
-    const int code = withResults(
-        runGuarded([&] { runDrill(platform, cl, writeNote, results); }, report), results, report);
-    platform.finish(code);
+    const SupportFiles support = supportFilesIn(findSupportDirectory());
+    int code = withResults(runGuarded(
+                               [&] {
+                                   checkBeforeStart(cl, support);
+                                   runDrill(platform, cl, support, writeNote, results);
+                               },
+                               report),
+                           results, report);
+    const std::string lost = platform.finish(code);
+    if (!lost.empty() && report.empty()) {
+        report = "zorvin: " + printableText(lost) + "\n";
+        code = exitcode::kFatal;
+    }
     std::cerr << report;
     return code;
 }
@@ -92,10 +121,12 @@ int runWindow(const CommandLine& cl, ResultsLog* results) {
     options.pngPattern = cl.pngPattern;
     std::unique_ptr<WindowDisplay> display;
     std::string report;
+    const SupportFiles support = supportFilesIn(findSupportDirectory());
     const int code = withResults(runGuarded(
                                      [&] {
+                                         checkBeforeStart(cl, support);
                                          display = openWindowDisplay(options);
-                                         runDrill(*display, cl, writeNote, results);
+                                         runDrill(*display, cl, support, writeNote, results);
                                      },
                                      report),
                                  results, report);
@@ -127,13 +158,16 @@ int runTerminal([[maybe_unused]] const CommandLine& cl, [[maybe_unused]] Results
     // Notes wait while the display owns the terminal, so that they neither spoil the screen
     // nor vanish under it.
     std::vector<std::string> notes;
+    const SupportFiles support = supportFilesIn(findSupportDirectory());
     const int code = withResults(
         runGuarded(
             [&] {
+                checkBeforeStart(cl, support);
                 const std::unique_ptr<Platform> platform = makeTerminalPlatform(options);
                 runDrill(
-                    *platform, cl, [&notes](const std::string& note) { notes.push_back(note); },
-                    results, quirks.takesF10);
+                    *platform, cl, support,
+                    [&notes](const std::string& note) { notes.push_back(note); }, results,
+                    quirks.takesF10);
             },
             report),
         results, report);
@@ -149,6 +183,17 @@ int runTerminal([[maybe_unused]] const CommandLine& cl, [[maybe_unused]] Results
 #endif
 }
 
+// What standard output was given, flushed: code when all of it was written, else 1 with the
+// reason on standard error.
+int reportLostOutput(int code) {
+    const std::string lost = flushProblem(std::cout, "standard output");
+    if (lost.empty()) {
+        return code;
+    }
+    std::cerr << "zorvin: " << lost << "\n";
+    return exitcode::kFatal;
+}
+
 }  // namespace
 
 int runGuarded(const std::function<void()>& body, std::string& report) {
@@ -158,7 +203,7 @@ int runGuarded(const std::function<void()>& body, std::string& report) {
     } catch (const ProgramExit& e) {
         return e.code;
     } catch (const FatalError& e) {
-        report = std::string("zorvin: ") + e.what() + "\n";
+        report = "zorvin: " + printableText(e.what()) + "\n";
         return exitcode::kFatal;
     } catch (const std::bad_alloc&) {
         report = "zorvin: out of memory\n";
@@ -167,6 +212,7 @@ int runGuarded(const std::function<void()>& body, std::string& report) {
         report = "zorvin: the key script ended while a key was needed\n";
         return exitcode::kScriptEnded;
     } catch (const BadKeyToken& e) {
+        // The token is escaped and shortened in the message already.
         report = std::string("zorvin: keys: ") + e.what() + "\n";
         return exitcode::kUsage;
     } catch (const std::exception& e) {
@@ -183,13 +229,13 @@ int runZorvin(const std::vector<std::string>& args) {
         std::cerr << "zorvin: " << e.what() << "\n" << usageText();
         return exitcode::kUsage;
     }
-    if (cl.help) {
-        std::cout << usageText();
-        return exitcode::kOk;
-    }
-    if (cl.version) {
-        std::cout << "zorvin " << ZORVIN_VERSION << "\n";
-        return exitcode::kOk;
+    if (cl.help || cl.version) {
+        if (cl.help) {
+            std::cout << usageText();
+        } else {
+            std::cout << "zorvin " << ZORVIN_VERSION << "\n";
+        }
+        return reportLostOutput(exitcode::kOk);
     }
     if (cl.check) {
         const std::vector<std::string> paths =
@@ -198,9 +244,8 @@ int runZorvin(const std::vector<std::string>& args) {
         int code = exitcode::kOk;
         const int guarded =
             runGuarded([&] { code = runCheck(paths, std::cout, cl.encoding); }, report);
-        std::cout << std::flush;
         std::cerr << report;
-        return guarded == exitcode::kOk ? code : guarded;
+        return reportLostOutput(guarded == exitcode::kOk ? code : guarded);
     }
     if (cl.convert) {
         std::string report;
@@ -215,7 +260,7 @@ int runZorvin(const std::vector<std::string>& args) {
         return guarded == exitcode::kOk ? code : guarded;
     }
     if (cl.report) {
-        return runReport(cl.reportPaths, cl.csv, std::cout, std::cerr);
+        return reportLostOutput(runReport(cl.reportPaths, cl.csv, std::cout, std::cerr));
     }
     std::optional<ResultsLog> results;
     if (!cl.resultsPath.empty()) {

@@ -4,8 +4,10 @@
 
 #include "app/Run.h"
 #include "platform/Errors.h"
+#include "platform/ProcessSetup.h"
 
 int main(int argc, char** argv) {
+    zorvin::prepareProcess();
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         return zorvin::runZorvin(args);

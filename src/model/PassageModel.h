@@ -29,6 +29,7 @@ inline std::string_view textOf(const HeapText& t) {
 struct Catalogue {
     int passageCount = 0;
     std::array<HeapText, kMaxPassages + 1> passageTitles{};
+    // Whole paths, however long: they name files on this system and are never shown.
     std::array<HeapText, kMaxPassages + 1> passagePaths{};
 };
 

@@ -5,6 +5,7 @@
 
 #include "passage/SourceText.h"
 #include "platform/Directory.h"
+#include "platform/Errors.h"
 #include "platform/TextFile.h"
 
 namespace zorvin {
@@ -29,26 +30,68 @@ bool hasPassageExtension(const std::string& name) {
     return true;
 }
 
-std::string cut(std::string_view text) {
-    return std::string(text.substr(0, std::min(text.size(), kMaxModelText)));
+// A title needs the file's first line only; this much of a file holds it, and the whole of
+// any passage of ordinary size, so that a reading-order file is recognised from the same
+// bytes as when it is loaded.
+constexpr std::size_t kTitleBytes = 64 * 1024;
+
+// The menu's title of the passage file at path, as loading it would give its first line.
+bool readTitle(const std::string& path, std::string& title, std::string& reason) {
+    std::string start;
+    if (!readFileStart(path, kTitleBytes, start, reason)) {
+        return false;
+    }
+    if (start.size() == kTitleBytes) {
+        // Whole lines only: a line cut in the middle could end inside a UTF-8 character.
+        const std::size_t end = start.find_last_of("\r\n");
+        if (end != std::string::npos) {
+            start.resize(end + 1);
+        }
+    }
+    VisualText visual = toVisualText(start, TextKind::Passage);
+    TextFile file;
+    file.openFromMemory(visual.unchanged ? start : visual.text, path);
+    title = file.readLine(kMaxModelText);
+    return true;
 }
 
 }  // namespace
 
-std::vector<std::string> listPassageFiles(const std::string& directory) {
-    std::vector<std::string> names = listRegularFiles(directory);
+bool listPassageFiles(const std::string& directory, std::vector<std::string>& names,
+                      std::string& reason) {
+    if (!listRegularFiles(directory, names, reason)) {
+        return false;
+    }
     std::erase_if(names, [](const std::string& name) { return !hasPassageExtension(name); });
     // Byte order, so that every run lists the same directory the same way.
     std::sort(names.begin(), names.end());
+    return true;
+}
+
+std::vector<std::string> listPassageFiles(const std::string& directory) {
+    std::vector<std::string> names;
+    std::string reason;
+    listPassageFiles(directory, names, reason);
     return names;
 }
 
-std::vector<std::string> buildCatalogue(Catalogue& catalogue, std::string_view directory) {
-    const std::string dir = cut(directory);
-    const std::string prefix = cut(dir + "/");
-    const std::vector<std::string> names = listPassageFiles(dir);
+std::string pathInDirectory(const std::string& directory, const std::string& name) {
+    return !directory.empty() && directory.back() == '/' ? directory + name
+                                                         : directory + "/" + name;
+}
 
+std::vector<std::string> buildCatalogue(Catalogue& catalogue, const std::string& directory) {
     catalogue = Catalogue{};
+    std::vector<std::string> names;
+    std::string reason;
+    if (!listPassageFiles(directory, names, reason)) {
+        throw FatalError(directory + ": cannot read directory: " + reason);
+    }
+    std::vector<std::string> notes;
+    if (names.empty()) {
+        notes.push_back("no passage files (*.TXT) in " + directory);
+        return notes;
+    }
     int n = 0;
     for (const std::string& name : names) {
         if (n == kMaxPassages) {
@@ -56,19 +99,22 @@ std::vector<std::string> buildCatalogue(Catalogue& catalogue, std::string_view d
         }
         ++n;
         const auto entry = static_cast<std::size_t>(n);
-        catalogue.passagePaths[entry] = newHeapText(prefix + name);
-        TextFile file;
-        openSourceTextOrFail(file, std::string(textOf(catalogue.passagePaths[entry])),
-                             TextKind::Passage);
-        catalogue.passageTitles[entry] = newHeapText(file.readLine(kMaxModelText));
-        file.close();
+        // The path is kept whole, however long: it is a name on this system, not a text of the
+        // passage.
+        const std::string path = pathInDirectory(directory, name);
+        catalogue.passagePaths[entry] = path;
+        std::string title;
+        if (!readTitle(path, title, reason)) {
+            notes.push_back(path + ": cannot read: " + reason);
+            title = name;
+        }
+        catalogue.passageTitles[entry] = newHeapText(title);
     }
     catalogue.passageCount = n;
 
-    std::vector<std::string> notes;
     if (names.size() > static_cast<std::size_t>(kMaxPassages)) {
         const std::size_t leftOut = names.size() - static_cast<std::size_t>(kMaxPassages);
-        notes.push_back(dir + ": " + std::to_string(leftOut) + " passage file" +
+        notes.push_back(directory + ": " + std::to_string(leftOut) + " passage file" +
                         (leftOut == 1 ? "" : "s") + " left out; at most " +
                         std::to_string(kMaxPassages) + " are listed");
     }

@@ -10,9 +10,18 @@ namespace zorvin {
 // Names of the passage files in directory (regular files or links to them whose name ends in
 // ".TXT" in any case), in byte order of their names.
 std::vector<std::string> listPassageFiles(const std::string& directory);
+// The same, telling a directory that cannot be listed apart: false, with the reason, then.
+bool listPassageFiles(const std::string& directory, std::vector<std::string>& names,
+                      std::string& reason);
 
-// Fills the catalogue from the passage files of directory (its first 80 characters). Gives
-// the notes for the user (files left out), for the caller to write when the screen allows.
-std::vector<std::string> buildCatalogue(Catalogue& catalogue, std::string_view directory);
+// The path of the file name in directory, as the drill and the checker open it.
+std::string pathInDirectory(const std::string& directory, const std::string& name);
+
+// Fills the catalogue from the passage files of directory: each file's path and the first line
+// of it, the title (only that much of the file is read). Gives the notes for the user (files
+// left out, a file whose title cannot be read, which is listed under its name and refused when
+// chosen, an empty catalogue), for the caller to write when the screen allows. Throws
+// FatalError when the directory cannot be listed.
+std::vector<std::string> buildCatalogue(Catalogue& catalogue, const std::string& directory);
 
 }  // namespace zorvin

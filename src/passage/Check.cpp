@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "model/PassageModel.h"
 #include "passage/Catalogue.h"
 #include "passage/PassageParser.h"
 #include "passage/PassageWarnings.h"
 #include "passage/SourceText.h"
 #include "platform/Errors.h"
+#include "platform/SafeText.h"
 #include "platform/TextFile.h"
 
 namespace zorvin {
@@ -67,17 +69,21 @@ std::string mixedLineEnds(const LineEnds& e) {
     return text;
 }
 
+// path: as printed (see printableText).
 void report(std::ostream& out, const std::string& path, const PassageNote& note,
             std::string_view kind) {
     out << path;
     if (note.line > 0) {
         out << ':' << note.line;
     }
-    out << ": " << kind << ": " << note.message << '\n';
+    out << ": " << kind << ": " << printableText(note.message) << '\n';
 }
 
 // Checks one file as the drill would load it; true when it loads.
 bool checkFile(const std::string& path, std::ostream& out, std::optional<TextEncoding> stated) {
+    // A file name may hold any byte but "/" and NUL; none of them reaches the terminal raw, and
+    // a newline in a name cannot split a report line.
+    const std::string shown = printableText(path);
     TextFile file;
     try {
         file.openOrFail(path);
@@ -87,22 +93,22 @@ bool checkFile(const std::string& path, std::ostream& out, std::optional<TextEnc
         if (reason.substr(0, path.size() + 2) == path + ": ") {
             reason.remove_prefix(path.size() + 2);
         }
-        out << path << ": error: " << reason << '\n';
-        out << path << ": cannot be used: it cannot be read\n";
+        out << shown << ": error: " << reason << '\n';
+        out << shown << ": cannot be used: it cannot be read\n";
         return false;
     }
     const VisualText source = toVisualText(file.contents(), TextKind::Passage, stated);
     if (!source.unchanged) {
         file.openFromMemory(source.text, path);
     }
-    out << path << ": encoding: " << encodingLine(source) << '\n';
+    out << shown << ": encoding: " << encodingLine(source) << '\n';
     if (const std::string ends = mixedLineEnds(source.lineEnds); !ends.empty()) {
-        out << path << ": note: " << ends << '\n';
+        out << shown << ": note: " << ends << '\n';
     }
     std::size_t errors = 0;
     std::size_t showProblems = 0;
     for (const SourceNote& note : source.notes) {
-        out << path << ':' << note.line << ':' << note.column << ": "
+        out << shown << ':' << note.line << ':' << note.column << ": "
             << (note.unusable ? "error" : "warning") << ": " << note.message << '\n';
         (note.unusable ? errors : showProblems) += 1;
     }
@@ -116,20 +122,20 @@ bool checkFile(const std::string& path, std::ostream& out, std::optional<TextEnc
     std::stable_sort(warnings.begin(), warnings.end(),
                      [](const PassageNote& a, const PassageNote& b) { return a.line < b.line; });
     for (const PassageNote& note : warnings) {
-        report(out, path, note, "warning");
+        report(out, shown, note, "warning");
     }
     if (!parsed.passage) {
-        report(out, path, *parsed.problem, "error");
+        report(out, shown, *parsed.problem, "error");
         ++errors;
     }
     const std::size_t wrong = warnings.size() + showProblems;
     if (errors > 0) {
-        out << path << ": cannot be used: " << plural(errors, "error") << ", "
+        out << shown << ": cannot be used: " << plural(errors, "error") << ", "
             << plural(wrong, "warning") << '\n';
         return false;
     }
     const Passage& p = *parsed.passage;
-    out << path << ": "
+    out << shown << ": "
         << (wrong == 0 ? std::string("loads and shows well")
                        : "loads, but " + plural(wrong, "thing") +
                              (wrong == 1 ? " looks" : " look") + " wrong to pupils")
@@ -150,16 +156,33 @@ int runCheck(const std::vector<std::string>& paths, std::ostream& out,
             allLoad = checkFile(path, out, stated) && allLoad;
             continue;
         }
-        const std::vector<std::string> names = listPassageFiles(path);
+        const std::string shown = printableText(path);
+        std::vector<std::string> names;
+        std::string reason;
+        if (!listPassageFiles(path, names, reason)) {
+            out << shown << ": error: cannot read directory: " << reason << '\n';
+            allLoad = false;
+            continue;
+        }
         if (names.empty()) {
-            out << path
+            out << shown
                 << ": error: no passage files (names ending in \".TXT\") in this directory\n";
             allLoad = false;
             continue;
         }
-        const std::string prefix = !path.empty() && path.back() == '/' ? path : path + "/";
         for (const std::string& name : names) {
-            allLoad = checkFile(prefix + name, out, stated) && allLoad;
+            allLoad = checkFile(pathInDirectory(path, name), out, stated) && allLoad;
+        }
+        if (names.size() > static_cast<std::size_t>(kMaxPassages)) {
+            const std::size_t leftOut = names.size() - static_cast<std::size_t>(kMaxPassages);
+            out << shown << ": warning: " << plural(names.size(), "passage file")
+                << ", and the drill lists only the first " << kMaxPassages
+                << " in byte order of their names: " << plural(leftOut, "file") << " left out ("
+                << printableText(names[static_cast<std::size_t>(kMaxPassages)]);
+            if (leftOut > 1) {
+                out << " to " << printableText(names.back());
+            }
+            out << ")\n";
         }
     }
     return allLoad ? 0 : 1;

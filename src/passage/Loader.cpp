@@ -12,7 +12,9 @@ namespace zorvin {
 std::optional<Passage> loadPassage(const std::string& path) {
     TextFile file;
     VisualText source;
-    openSourceTextOrFail(file, path, TextKind::Passage, &source);
+    if (!openSourceText(file, path, TextKind::Passage, &source)) {
+        return std::nullopt;
+    }
     ParsedPassage parsed = parsePassage(file);
     // A character the screen cannot show would reach the pupil as "?".
     const bool showable = std::none_of(source.notes.begin(), source.notes.end(),

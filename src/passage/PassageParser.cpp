@@ -213,9 +213,16 @@ class Parser {
         int k = 0;
         for (;;) {
             if (reader_.atEnd()) {
+                // Line 1 is always the title, even when it is the "^^^" a teacher meant as the
+                // end of the text.
+                const bool titleHoldsIt = contains(textOf(passage_.passageLines[0]), "^^^");
                 refuseUnendedText(reader_.lastLine(),
-                                  "the file ends inside the text section: no line holds \"^^^\", "
-                                  "the mark that ends the text");
+                                  std::string("the file ends inside the text section: no line") +
+                                      (titleHoldsIt ? " after the title" : "") +
+                                      " holds \"^^^\", the mark that ends the text" +
+                                      (titleHoldsIt ? " (line 1 is the title, and its \"^^^\" "
+                                                      "does not count)"
+                                                    : ""));
             }
             if (n == kMaxTextLines) {
                 refuseUnendedText(reader_.lastLine() + 1,

@@ -189,9 +189,16 @@ class Collector {
         const std::string dictionary = findDictionaryFile(path);
         TextFile file;
         if (dictionary.empty() || !openSourceText(file, dictionary, TextKind::Dictionary)) {
+            // Counted as the summary line counts them: every marked word, with the entry
+            // numbers they name when that is another count.
+            const int words = p_.markerCount;
+            const auto entries = static_cast<int>(numbers.size());
+            std::string what = num(words) + (words == 1 ? " dictionary word" : " dictionary words");
+            if (entries != words) {
+                what += " (" + num(entries) + (entries == 1 ? " entry number)" : " entry numbers)");
+            }
             add(numbers.begin()->second,
-                "the passage marks " + num(static_cast<int>(numbers.size())) +
-                    " dictionary words, but there is no dictionary file \"" +
+                "the passage marks " + what + ", but there is no dictionary file \"" +
                     path.substr(0, static_cast<std::size_t>(lastPosOf(path, "."))) + "MIL\"");
             return;
         }

@@ -9,15 +9,22 @@ namespace zorvin {
 
 std::vector<std::string> listRegularFiles(const std::string& directory) {
     std::vector<std::string> names;
+    std::string reason;
+    listRegularFiles(directory, names, reason);
+    return names;
+}
+
+bool listRegularFiles(const std::string& directory, std::vector<std::string>& names,
+                      std::string& reason) {
+    names.clear();
     std::error_code ec;
     std::filesystem::directory_iterator it(directory, ec);
     if (ec) {
-        return names;
+        reason = ec.message();
+        return false;
     }
+    // A failing step ends the loop (the iterator becomes the end) with ec set.
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) {
-            break;
-        }
         std::error_code kindError;
         // status() follows links, so a link counts by what it points to; a dangling link is
         // not a file.
@@ -25,7 +32,12 @@ std::vector<std::string> listRegularFiles(const std::string& directory) {
             names.push_back(it->path().filename().string());
         }
     }
-    return names;
+    if (ec) {
+        reason = ec.message();
+        names.clear();
+        return false;
+    }
+    return true;
 }
 
 bool pathExists(const std::string& path) {

@@ -10,6 +10,9 @@ namespace zorvin {
 // order the system gives them. A directory that does not exist or cannot be read lists
 // nothing.
 std::vector<std::string> listRegularFiles(const std::string& directory);
+// The same, telling a directory that cannot be listed apart: false, with the reason, then.
+bool listRegularFiles(const std::string& directory, std::vector<std::string>& names,
+                      std::string& reason);
 
 // Whether path names an existing entry of any kind (a link counts when its target exists).
 bool pathExists(const std::string& path);

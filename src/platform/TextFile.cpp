@@ -16,40 +16,68 @@ namespace {
 
 constexpr char kEndOfText = 26;
 
+std::string tooLarge(off_t size) {
+    return "too large: " + std::to_string(size) + " bytes, far more than any passage (at most " +
+           std::to_string(kMaxTextFileBytes) + ")";
+}
+
+// Opens path for reading a text: a plain file only (a device or a pipe could feed us without
+// end), opened without waiting (a FIFO without a writer cannot hang us). -1 with reason set
+// when it cannot be used.
+int openText(const std::string& path, struct stat& st, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) {
+        reason = std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// One read, EINTR retried.
+ssize_t readSome(int fd, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
 // Reads the whole file with plain system calls, so that a failing read is told apart from the
 // end of the file (a stream would take an I/O error for the end and give a short text).
 bool readAll(const std::string& path, std::string& out, std::string& reason) {
     out.clear();
-    // Non-blocking only for the open itself, so that a FIFO without a writer cannot hang us.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        reason = std::strerror(errno);
+    const int fd = openText(path, st, reason);
+    if (fd < 0) {
+        return false;
+    }
+    if (st.st_size > static_cast<off_t>(kMaxTextFileBytes)) {
+        reason = tooLarge(st.st_size);
         ::close(fd);
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
-        // A device or a pipe could feed us without end; only plain files are texts.
-        reason = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
-        ::close(fd);
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    out.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = readSome(fd, buffer, sizeof buffer);
         if (n == 0) {
             break;
         }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            reason = std::strerror(errno);
+        if (n < 0 || out.size() + static_cast<std::size_t>(n) > kMaxTextFileBytes) {
+            // A file that grows while it is read is held to the same limit.
+            reason = n < 0 ? std::strerror(errno) : tooLarge(static_cast<off_t>(out.size() + n));
             ::close(fd);
             out.clear();
             return false;
@@ -127,6 +155,32 @@ std::string TextFile::readLine(std::size_t maxLength) {
     }
     ++lineNumber_;
     return line;
+}
+
+bool readFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                   std::string& reason) {
+    bytes.clear();
+    struct stat st {};
+    const int fd = openText(path, st, reason);
+    if (fd < 0) {
+        return false;
+    }
+    char buffer[65536];
+    while (bytes.size() < maxBytes) {
+        const ssize_t n = readSome(fd, buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
+        if (n < 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
 }
 
 bool isReadableFile(const std::string& path) {

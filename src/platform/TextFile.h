@@ -8,10 +8,14 @@
 
 namespace zorvin {
 
+// No text the program reads comes near this size (a passage at its limits is some 100 KB); a
+// larger file is refused rather than read into memory.
+inline constexpr std::size_t kMaxTextFileBytes = 4u << 20;
+
 class TextFile {
   public:
     // Opens path for reading; false when it cannot be opened or read (missing, a directory,
-    // no permission).
+    // no permission, larger than kMaxTextFileBytes).
     bool open(const std::string& path);
     // As open, but a failure is fatal: throws FatalError naming the file and the reason.
     void openOrFail(const std::string& path);
@@ -44,6 +48,11 @@ class TextFile {
     int lineNumber_ = 1;
     bool open_ = false;
 };
+
+// The first maxBytes bytes of the file at path (all of it when it is shorter), reading no
+// more of it. False, with the reason, when the file cannot be opened or read.
+bool readFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                   std::string& reason);
 
 // Whether path names something that can be opened as a regular file.
 bool isReadableFile(const std::string& path);

@@ -293,7 +293,8 @@ constexpr int unicodeToCp862(char32_t cp) {
 }
 
 // Decodes the UTF-8 sequence that starts at s[i] and moves i past it. A malformed sequence
-// gives -1: i then moves past its lead byte only, or to the end when the text stops inside it.
+// (overlong forms, surrogates and values past U+10FFFF included) gives -1: i then moves past its
+// lead byte only, or to the end when the text stops inside it.
 constexpr long decodeUtf8(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     char32_t cp = 0;
@@ -324,6 +325,13 @@ constexpr long decodeUtf8(std::string_view s, std::size_t& i) {
             return -1;
         }
         cp = (cp << 6) | (b & 0x3F);
+    }
+    // The shortest form only (an overlong C1 81 is no "A"), and no surrogate or value past
+    // U+10FFFF: those are malformed too.
+    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return -1;
     }
     i += extra + 1;
     return static_cast<long>(cp);

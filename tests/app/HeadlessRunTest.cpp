@@ -23,6 +23,7 @@ class HeadlessRun : public ::testing::Test {
     void SetUp() override {
         box_.write(box_.cwd() / "kelvra.2", "An opening text\r\n");
         box_.write(box_.cwd() / "kelvra.hlp", "A help text\r\n");
+        std::filesystem::create_directories(box_.cwd() / "lessons");
     }
 
     // A headless run over the passage directory "lessons" of the cwd.
@@ -54,15 +55,14 @@ class HeadlessRun : public ::testing::Test {
 };
 
 TEST_F(HeadlessRun, AnEmptyCatalogueEndsOrderlyAfterTheOpeningSequence) {
-    for (const bool dirExists : {true, false}) {
-        SCOPED_TRACE(dirExists);
-        if (dirExists) {
-            std::filesystem::create_directories(box_.cwd() / "lessons");
+    for (const bool withOtherFile : {true, false}) {
+        SCOPED_TRACE(withOtherFile);
+        if (withOtherFile) {
             box_.write(box_.cwd() / "lessons" / "notes.doc", "not a passage");
         }
         const RunResult r = run("a b c d e f");
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, "zorvin: no passage files (*.TXT) in lessons\n");
         const auto ev = events();
         ASSERT_FALSE(ev.empty());
         EXPECT_EQ(ev.back().what, "exit 0");
@@ -92,6 +92,26 @@ TEST_F(HeadlessRun, PassagesLeftOutOfTheMenuAreNotedOnStandardErrorOnce) {
     const RunResult r = run("a b c Esc f");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "zorvin: lessons: 2 passage files left out; at most 50 are listed\n");
+}
+
+// Said before anything is shown: no splash, no tune, one line and code 1.
+TEST_F(HeadlessRun, APassageDirectoryThatCannotBeReadIsAnErrorBeforeTheSplash) {
+    box_.write(box_.cwd() / "plain", "a file");
+    const std::pair<const char*, const char*> cases[] = {
+        {"no-such-dir", "No such file or directory"},
+        {"plain", "Not a directory"},
+    };
+    for (const auto& [dir, reason] : cases) {
+        SCOPED_TRACE(dir);
+        const RunResult r = run("a b c d", {dir});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err,
+                  std::string("zorvin: ") + dir + ": cannot read directory: " + reason + "\n");
+        const auto ev = events();
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_EQ(ev[0].what, "exit 1");
+        EXPECT_EQ(dumps(), "");
+    }
 }
 
 TEST_F(HeadlessRun, TheVirtualClockAdvancesOnlyByDelaysAndTones) {
@@ -163,7 +183,8 @@ TEST_F(HeadlessRun, KeysRunningOutEndTheRunWithCode4) {
         SCOPED_TRACE(keys);
         const RunResult r = run(keys);
         EXPECT_EQ(r.exitCode, 4);
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        // The script's end, after the note that the catalogue is empty.
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
         const auto ev = events();
         ASSERT_FALSE(ev.empty());
         EXPECT_EQ(ev.back().what, "exit 4");
@@ -238,22 +259,23 @@ TEST_F(HeadlessRun, WithoutOpeningTextInTheCwdTheBuildTreeContentIsUsed) {
     }
 }
 
-TEST_F(HeadlessRun, AnUnreadableNeededFileIsAOneLineReportAndCode1) {
-    // A listed passage that opens but cannot be read (even for root): the catalogue stops the
-    // run before anything is shown.
-    std::filesystem::create_directories(box_.cwd() / "lessons");
+// A passage that cannot be read is refused when chosen, like a malformed one: the message,
+// the menu again, the rest still usable. The teacher gets a note after the run.
+TEST_F(HeadlessRun, AnUnreadablePassageIsRefusedAndTheMenuComesBack) {
     box_.write(box_.cwd() / "lessons" / "A.TXT", "fine\n");
     std::filesystem::create_symlink("/proc/self/mem", box_.cwd() / "lessons" / "B.TXT");
-    RunResult r = run("a b c d");
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(std::regex_match(r.err, std::regex("zorvin: lessons/B\\.TXT: [^\n]+\n"))) << r.err;
-    auto ev = events();
-    ASSERT_EQ(ev.size(), 1u);
-    EXPECT_EQ(ev[0].what, "exit 1");
-    EXPECT_EQ(ev[0].time, 0);
+    // Splash, opening, help; B chosen and refused; the message's key; Esc and yes.
+    const RunResult r = run("a b c Down Enter snap x Esc f");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "zorvin: lessons/B.TXT: cannot read: Input/output error\n");
+    EXPECT_NE(dumps().find("ןתינ אל"), std::string::npos) << "the refusal is shown";
+    EXPECT_EQ(events().back().what, "exit 0");
+}
 
+TEST_F(HeadlessRun, AnUnreadableNeededFileIsAOneLineReportAndCode1) {
+    RunResult r;
+    std::vector<Event> ev;
     // An opening text that cannot be read.
-    std::filesystem::remove_all(box_.cwd() / "lessons");
     std::filesystem::remove(box_.cwd() / "kelvra.2");
     std::filesystem::create_directory(box_.cwd() / "kelvra.2");
     r = run("a b c d");

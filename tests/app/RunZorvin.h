@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -73,9 +74,12 @@ struct RunResult {
 
 inline constexpr auto kRunLimit = std::chrono::seconds(60);
 
-// Starts the program in box.cwd() with args and stdinText on standard input.
+// Starts the program in box.cwd() with args and stdinText on standard input. inChild, when
+// given, runs in the child just before the program starts (to close or replace its standard
+// descriptors).
 inline RunResult runZorvin(const Sandbox& box, const std::vector<std::string>& args,
-                           const std::string& stdinText = "") {
+                           const std::string& stdinText = "",
+                           const std::function<void()>& inChild = {}) {
     const std::string in = box.io(".stdin");
     const std::string out = box.io(".stdout");
     const std::string err = box.io(".stderr");
@@ -99,6 +103,12 @@ inline RunResult runZorvin(const Sandbox& box, const std::vector<std::string>& a
         ::dup2(fin, 0);
         ::dup2(fout, 1);
         ::dup2(ferr, 2);
+        for (int fd : {fin, fout, ferr}) {
+            ::close(fd);
+        }
+        if (inChild) {
+            inChild();
+        }
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

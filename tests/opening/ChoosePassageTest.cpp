@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "passage/Catalogue.h"
 #include "passage/PassageFixture.h"
 #include "platform/Errors.h"
+#include "platform/TextFile.h"
 #include "screen/Cp862.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenText.h"
@@ -56,7 +58,8 @@ class ChoosePassage : public ScratchDir {
 };
 
 TEST_F(ChoosePassage, EmptyCatalogueEndsTheProgram) {
-    buildCatalogue(program.catalogue, dir());
+    EXPECT_EQ(buildCatalogue(program.catalogue, dir()),
+              std::vector<std::string>{"no passage files (*.TXT) in " + dir()});
     try {
         choosePassage(program);
         FAIL() << "returned";
@@ -136,12 +139,45 @@ TEST_F(ChoosePassage, ARefusedFileLeavesThePassageModelAsItWas) {
     EXPECT_TRUE(samePassage(program.passage, before));
 }
 
-TEST_F(ChoosePassage, AFileThatCannotBeReadIsFatal) {
-    catalogue({{"A.TXT", passageText(goodPassage("ALPHA"))}});
-    std::filesystem::remove(dir() + "/A.TXT");
-    std::filesystem::create_directory(dir() + "/A.TXT");
-    platform.type({kEnter});
-    EXPECT_THROW(choosePassage(program), FatalError);
+// Gone or turned into something else while the menu is shown, unreadable from the start, far
+// too large: each is refused like a malformed passage, and the rest of the menu still works.
+TEST_F(ChoosePassage, AFileThatCannotBeReadIsRefusedAndTheMenuComesBack) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> spoil;  // applied to A.TXT's path
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::string& p) { std::filesystem::remove(p); }},
+        {"directory",
+         [](const std::string& p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_directory(p);
+         }},
+        {"unreadable",
+         [](const std::string& p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_symlink("/proc/self/mem", p);
+         }},
+        {"far too large",
+         [](const std::string& p) { std::filesystem::resize_file(p, kMaxTextFileBytes + 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir() + "/A.TXT");
+        catalogue({{"A.TXT", passageText(goodPassage("ALPHA"))},
+                   {"B.TXT", passageText(goodPassage("BETA"))}});
+        c.spoil(dir() + "/A.TXT");
+        platform.type({kEnter});
+        EXPECT_THROW(choosePassage(program), ScriptEnded);
+        EXPECT_NE(rowText(program.screen, 17).find(kRefusedBody), std::string::npos)
+            << rowUtf8(program.screen, 17);
+        platform.type({kEnter, 'x'});
+        down();
+        platform.type({kEnter});
+        choosePassage(program);
+        EXPECT_EQ(program.selectedPassage, 2);
+        EXPECT_EQ(program.passage.closingText(), "BYE BETA");
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "model/Program.h"
 #include "platform/Errors.h"
+#include "screen/Cp862.h"
 #include "support/FakePlatform.h"
 
 namespace zorvin {
@@ -83,13 +84,32 @@ TEST_F(CatalogueTest, PassageFilesInByteOrderWithTitlesAndPaths) {
     EXPECT_FALSE(c.passagePaths[7].has_value());
 }
 
-TEST_F(CatalogueTest, NoPassagesIsAnEmptyCatalogueNotAnError) {
-    buildCatalogue(program_->catalogue, (dir_ / "does-not-exist").string());
-    EXPECT_EQ(program_->catalogue.passageCount, 0);
+TEST_F(CatalogueTest, NoPassagesIsAnEmptyCatalogueWithANote) {
     write("readme", "x");
-    buildCatalogue(program_->catalogue, dir());
+    EXPECT_EQ(buildCatalogue(program_->catalogue, dir()),
+              std::vector<std::string>{"no passage files (*.TXT) in " + dir()});
     EXPECT_EQ(program_->catalogue.passageCount, 0);
     EXPECT_FALSE(program_->catalogue.passagePaths[1].has_value());
+}
+
+TEST_F(CatalogueTest, ADirectoryThatCannotBeListedIsAnError) {
+    write("file", "x");
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(dir_ / "does-not-exist").string(), "No such file or directory"},
+        {(dir_ / "file").string(), "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        try {
+            buildCatalogue(program_->catalogue, c.path);
+            ADD_FAILURE() << "no error for " << c.path;
+        } catch (const FatalError& e) {
+            EXPECT_EQ(std::string(e.what()), c.path + ": cannot read directory: " + c.reason);
+        }
+        EXPECT_EQ(program_->catalogue.passageCount, 0);
+    }
 }
 
 TEST_F(CatalogueTest, DirectoryIsTakenAsWrittenWithSlashAppended) {
@@ -99,31 +119,47 @@ TEST_F(CatalogueTest, DirectoryIsTakenAsWrittenWithSlashAppended) {
     buildCatalogue(program_->catalogue, ".");
     EXPECT_EQ(path(1), "./A.TXT");
     buildCatalogue(program_->catalogue, "./");
-    EXPECT_EQ(path(1), ".//A.TXT");
+    EXPECT_EQ(path(1), "./A.TXT");
     fs::current_path(cwd);
 }
 
-TEST_F(CatalogueTest, DirectoryAndPathsAreCutTo80) {
-    // 76 characters of directory: "/A.TXT" no longer fits, and the cut path names nothing.
-    ASSERT_LT(dir().size(), 70u);
-    const fs::path fits = dir_ / std::string(76 - dir().size() - 1, 'd');
-    ASSERT_EQ(fits.string().size(), 76u);
-    fs::create_directories(fits);
-    std::ofstream(fits / "A.TXT") << "title\n";
-    try {
-        buildCatalogue(program_->catalogue, fits.string());
-        ADD_FAILURE() << "no error";
-    } catch (const FatalError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(fits.string() + "/A.T: ", 0), 0u) << e.what();
+// Once cut at 80 characters: 75 gave ".../A.TX: cannot read", 79 "is a directory", 4000 an
+// empty menu.
+TEST_F(CatalogueTest, PathsOfAnyLengthAreKeptWhole) {
+    for (const std::size_t length : {75u, 79u, 80u, 4000u}) {
+        SCOPED_TRACE(length);
+        fs::path where = dir_;
+        while (where.string().size() < length) {
+            const std::size_t left = length - where.string().size() - 1;
+            where /= std::string(std::min<std::size_t>(left == 0 ? 1 : left, 200), 'd');
+        }
+        ASSERT_EQ(where.string().size(), length);
+        fs::create_directories(where);
+        std::ofstream(where / "A.TXT") << "title\n";
+        buildCatalogue(program_->catalogue, where.string());
+        ASSERT_EQ(program_->catalogue.passageCount, 1);
+        EXPECT_EQ(path(1), where.string() + "/A.TXT");
+        EXPECT_EQ(title(1), "title");
+        fs::remove_all(dir_ / "d");
+        fs::remove_all(where);
     }
-    EXPECT_EQ(path(1), fits.string() + "/A.T");
+}
 
-    // A directory argument longer than 80 characters is cut first, so its files are not found.
-    const fs::path tooLong = fits / "more";
-    fs::create_directories(tooLong);
-    std::ofstream(tooLong / "B.TXT") << "title\n";
-    buildCatalogue(program_->catalogue, tooLong.string());
-    EXPECT_EQ(program_->catalogue.passageCount, 0);
+// A title is what the menu needs, and all that is read: a file far beyond any passage's size
+// is listed quickly (and refused when chosen).
+TEST_F(CatalogueTest, OnlyTheTitleIsRead) {
+    write("A.TXT", std::string(200000, 'x'));  // one line, no end
+    write("B.TXT", "short\x1arest");
+    write("C.TXT", "first\r\nsecond");
+    fs::resize_file(dir_ / "C.TXT", 64u << 20);
+    // Reading order in UTF-8: the title as loading the file gives it, in visual order.
+    write("D.TXT", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\n^^^\n");
+    buildCatalogue(program_->catalogue, dir());
+    ASSERT_EQ(program_->catalogue.passageCount, 4);
+    EXPECT_EQ(title(1), std::string(80, 'x'));
+    EXPECT_EQ(title(2), "short");
+    EXPECT_EQ(title(3), "first");
+    EXPECT_EQ(title(4), std::string("םולש"_cp));
 }
 
 TEST_F(CatalogueTest, AtMostFiftyEntriesAndTheRestReportedOnce) {
@@ -152,17 +188,16 @@ TEST_F(CatalogueTest, FiftyOneFilesLeaveOneOut) {
               std::vector<std::string>{dir() + ": 1 passage file left out; at most 50 are listed"});
 }
 
-TEST_F(CatalogueTest, AListedFileThatCannotBeReadStopsTheRun) {
+TEST_F(CatalogueTest, AListedFileThatCannotBeReadIsListedUnderItsNameWithANote) {
     write("A.TXT", "fine\n");
     // Opens as a plain file but fails to read, even for root.
     fs::create_symlink("/proc/self/mem", dir_ / "B.TXT");
-    try {
-        buildCatalogue(program_->catalogue, dir());
-        ADD_FAILURE() << "no error";
-    } catch (const FatalError& e) {
-        const std::string what = e.what();
-        EXPECT_EQ(what.rfind(dir() + "/B.TXT: ", 0), 0u) << what;
-    }
+    const std::vector<std::string> notes = buildCatalogue(program_->catalogue, dir());
+    ASSERT_EQ(program_->catalogue.passageCount, 2);
+    EXPECT_EQ(title(1), "fine");
+    EXPECT_EQ(title(2), "B.TXT");
+    EXPECT_EQ(path(2), dir() + "/B.TXT");
+    EXPECT_EQ(notes, std::vector<std::string>{dir() + "/B.TXT: cannot read: Input/output error"});
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // well, and the report and exit code of runCheck.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <sstream>
 #include <string>
@@ -128,11 +133,22 @@ TEST_F(CheckRun, DictionaryNumbersWithoutALineInTheDictionaryFile) {
     const std::string path = write("STORY.TXT", passageText(lines));
     EXPECT_EQ(check({path}), 0);
     EXPECT_NE(output().find(path +
-                            ":2: warning: the passage marks 2 dictionary words, but there "
-                            "is no dictionary file \"" +
+                            ":2: warning: the passage marks 3 dictionary words (2 entry numbers), "
+                            "but there is no dictionary file \"" +
                             dir() + "/STORY.MIL\""),
               std::string::npos)
         << output();
+    // The warning counts words as the summary does, and a single one without a plural.
+    const std::string one =
+        write("ONE.TXT", passageText(passage(kWideTitle, {"[1] {WORD7}"}, block(1))));
+    check({one});
+    EXPECT_NE(output().find("marks 1 dictionary word, but"), std::string::npos) << output();
+    const std::string unnumbered =
+        write("BARE.TXT", passageText(passage(kWideTitle, {"[1] {} {x} {WORD7}"}, block(1))));
+    check({unnumbered});
+    EXPECT_NE(output().find("marks 3 dictionary words (1 entry number), but"), std::string::npos)
+        << output();
+    EXPECT_NE(output().find("3 dictionary words, 80 columns"), std::string::npos) << output();
 
     // A dictionary with the extension in lower case is found, and its lines are matched.
     write("STORY.mil", "{7} SEVEN\r\n{012} NOT TWELVE\r\n");
@@ -250,6 +266,71 @@ TEST_F(CheckRun, UnreadablePathsAndEmptyDirectoriesFail) {
     EXPECT_NE(output().find(missing + ": cannot be used"), std::string::npos);
     EXPECT_EQ(check({dir()}), 1);
     EXPECT_NE(output().find("no passage files"), std::string::npos);
+}
+
+TEST_F(CheckRun, NamesAreEscapedAndPathsNeverCut) {
+    const std::string text = passageText(passage(kWideTitle, {"[1]"}, block(1)));
+    const std::string evil = write("\x1b]0;owned\x07\nA.TXT", text);
+    write("\xd7\xa9.TXT", text);  // a Hebrew name stays readable
+    std::string deep = dir();
+    while (deep.size() + 151 < 4000) {
+        deep += "/" + std::string(150, 'd');
+    }
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep + "/A.TXT", std::ios::binary) << text;
+    EXPECT_EQ(check({dir(), deep}), 0);
+    const std::string out = output();
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(out.find('\x07'), std::string::npos);
+    EXPECT_NE(out.find(dir() + "/\\x1b]0;owned\\x07\\x0aA.TXT: loads"), std::string::npos) << out;
+    EXPECT_NE(out.find(dir() + "/\xd7\xa9.TXT: loads"), std::string::npos) << out;
+    EXPECT_NE(out.find(deep + "/A.TXT: loads"), std::string::npos) << out.substr(out.size() - 300);
+    // Two report lines per file (how it was read, the summary): the newline in the name split
+    // none.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 6);
+    std::filesystem::remove(evil);
+}
+
+TEST_F(CheckRun, FarTooLargeFilesAndTitlesHoldingTheEndMark) {
+    const std::string big = write("BIG.TXT", "title\r\n");
+    std::filesystem::resize_file(big, 1u << 30);
+    EXPECT_EQ(check({big}), 1);
+    EXPECT_EQ(
+        output(),
+        big +
+            ": error: cannot read: too large: 1073741824 bytes, far more than any passage (at "
+            "most 4194304)\n" +
+            big + ": cannot be used: it cannot be read\n");
+    const std::string only = write("ONLY.TXT", "^^^\r\n");
+    EXPECT_EQ(check({only}), 1);
+    EXPECT_NE(output().find("no line after the title holds \"^^^\""), std::string::npos)
+        << output();
+    EXPECT_NE(output().find("line 1 is the title"), std::string::npos);
+}
+
+TEST_F(CheckRun, ADirectoryOfMoreThanFiftySaysWhichTheDrillLeavesOut) {
+    const std::string text = passageText(passage(kWideTitle, {"[1]"}, block(1)));
+    for (int i = 0; i < 52; ++i) {
+        write("P" + std::to_string(100 + i) + ".TXT", text);
+    }
+    EXPECT_EQ(check({dir()}), 0);
+    EXPECT_NE(output().find(dir() + ": warning: 52 passage files, and the drill lists only the "
+                                    "first 50 in byte order of their names: 2 files left out "
+                                    "(P150.TXT to P151.TXT)\n"),
+              std::string::npos)
+        << output();
+}
+
+TEST_F(CheckRun, ADirectoryThatCannotBeReadIsSaidSo) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not hold for root";
+    }
+    const std::string locked = dir() + "/locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    EXPECT_EQ(check({locked}), 1);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(output(), locked + ": error: cannot read directory: Permission denied\n");
 }
 
 TEST_F(CheckRun, WritesNoFile) {

@@ -1,3 +1,4 @@
+#include "platform/SafeText.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,9 @@ TEST(KeyTokens, BadTokensAreRefusedWithTheTokenQuoted) {
             parseKeyGroup(token);
             ADD_FAILURE() << "accepted";
         } catch (const BadKeyToken& e) {
-            EXPECT_NE(std::string(e.what()).find("\"" + token + "\""), std::string::npos)
+            // Quoted as it can be shown: control bytes and broken UTF-8 escaped.
+            EXPECT_NE(std::string(e.what()).find("\"" + printableText(token) + "\""),
+                      std::string::npos)
                 << e.what();
         }
     }

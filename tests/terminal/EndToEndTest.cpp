@@ -374,7 +374,9 @@ TEST(EndToEnd, TerminalIsRestoredAfterAFatalError) {
     }
     Fixture fx;
     fx.passage("GINA.TXT");
-    fs::create_directory(fx.dir() / "kelvra.2");  // the opening text cannot be read
+    // The opening text is there when the run starts, but far too large to be read.
+    std::ofstream(fx.dir() / "kelvra.2") << "An opening text\r\n";
+    fs::resize_file(fx.dir() / "kelvra.2", 8u << 20);
     TmuxSession tmux(
         80, 25, fx.dir().string(),
         std::string(ZORVIN_BINARY) +

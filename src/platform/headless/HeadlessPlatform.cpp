@@ -1,31 +1,47 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include <utility>
+
 #include "platform/Errors.h"
+#include "platform/WriteCheck.h"
 #include "platform/headless/ScreenDump.h"
 
 namespace zorvin {
 
 HeadlessPlatform::HeadlessPlatform(std::istream& keys, std::ostream& screenOut,
-                                   std::ostream* events)
-    : keys_(keys), screenOut_(screenOut), events_(events) {}
+                                   std::ostream* events, std::string keysName,
+                                   std::string screenName, std::string eventsName)
+    : keys_(keys),
+      screenOut_(screenOut),
+      events_(events),
+      keysName_(std::move(keysName)),
+      screenName_(std::move(screenName)),
+      eventsName_(std::move(eventsName)) {}
 
 void HeadlessPlatform::logEvent(const std::string& what) {
     if (events_ != nullptr) {
         // Flushed line by line, so that a driver can follow the log while the run goes on.
-        *events_ << clock_ << ' ' << what << '\n' << std::flush;
+        *events_ << clock_ << ' ' << what << '\n';
+        flushOrFail(*events_, eventsName_);
     }
 }
 
 bool HeadlessPlatform::typeNextGroup() {
     std::string token;
     while (!scriptDone_) {
-        if (!(keys_ >> token)) {
+        const bool atStart = !scriptStarted_;
+        scriptStarted_ = true;
+        if (!readKeyToken(keys_, token, atStart)) {
+            if (keys_.bad()) {
+                throw FatalError(keysName_ + ": cannot read");
+            }
             scriptDone_ = true;
             break;
         }
         if (token == "snap") {
             if (screen_ != nullptr) {
-                screenOut_ << dumpScreen(*screen_) << std::flush;
+                screenOut_ << dumpScreen(*screen_);
+                flushOrFail(screenOut_, screenName_);
             }
             if (snapHook_) {
                 snapHook_();
@@ -94,12 +110,13 @@ void HeadlessPlatform::bell() {
     logEvent("bell");
 }
 
-void HeadlessPlatform::finish(int exitCode) {
-    if (finished_) {
-        return;
+std::string HeadlessPlatform::finish(int exitCode) {
+    if (finished_ || events_ == nullptr) {
+        return {};
     }
     finished_ = true;
-    logEvent("exit " + std::to_string(exitCode));
+    *events_ << clock_ << " exit " << exitCode << '\n';
+    return flushProblem(*events_, eventsName_);
 }
 
 }  // namespace zorvin

@@ -18,7 +18,12 @@ namespace zorvin {
 class HeadlessPlatform : public Platform {
   public:
     // keys: the key script; screenOut: where "snap" writes; events: the event log, or null.
-    HeadlessPlatform(std::istream& keys, std::ostream& screenOut, std::ostream* events);
+    // The names are the files as the user gave them, for the message when one cannot be read or
+    // written (FatalError "NAME: cannot write: REASON").
+    HeadlessPlatform(std::istream& keys, std::ostream& screenOut, std::ostream* events,
+                     std::string keysName = "standard input",
+                     std::string screenName = "standard output",
+                     std::string eventsName = "the events file");
 
     void attach(const ScreenView& screen) override { screen_ = &screen; }
     void setMode(int columns) override;
@@ -32,8 +37,9 @@ class HeadlessPlatform : public Platform {
     std::uint32_t clockMs() override { return clock_; }
     void frameDrawn() override {}
 
-    // Writes "T exit CODE" to the event log; only the first call writes.
-    void finish(int exitCode);
+    // Writes "T exit CODE" to the event log; only the first call writes. The message when that
+    // write failed, else "".
+    std::string finish(int exitCode);
     // Called after every "snap" has written its dump (a display that draws the screen itself
     // writes its picture then).
     void setSnapHook(std::function<void()> hook) { snapHook_ = std::move(hook); }
@@ -48,6 +54,10 @@ class HeadlessPlatform : public Platform {
     std::istream& keys_;
     std::ostream& screenOut_;
     std::ostream* events_;
+    std::string keysName_;
+    std::string screenName_;
+    std::string eventsName_;
+    bool scriptStarted_ = false;
     const ScreenView* screen_ = nullptr;
     std::uint32_t clock_ = 0;
     std::function<void()> snapHook_;

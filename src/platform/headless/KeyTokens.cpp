@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/SafeText.h"
 #include "screen/Cp862.h"
 
 namespace zorvin {
@@ -25,10 +26,13 @@ constexpr std::array<NamedKey, 23> kNamedKeys = {{
     {"End", 0, 0x4F},     {"PgUp", 0, 0x49}, {"PgDn", 0, 0x51},
 }};
 
+// A token is quoted escaped and shortened: it comes from outside and may be anything.
+constexpr std::size_t kQuotedBytes = 60;
+
 [[noreturn]] void bad(std::string_view part, std::string_view token, const char* why) {
-    std::string message = "bad key token \"" + std::string(token) + "\"";
+    std::string message = "bad key token \"" + printableText(token, kQuotedBytes) + "\"";
     if (part != token) {
-        message += " (at \"" + std::string(part) + "\")";
+        message += " (at \"" + printableText(part, kQuotedBytes) + "\")";
     }
     message += ": ";
     message += why;
@@ -46,6 +50,15 @@ std::optional<char32_t> singleCharacter(std::string_view text) {
         return std::nullopt;
     }
     return static_cast<char32_t>(cp);
+}
+
+bool validUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (decodeUtf8(text, i) < 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void appendKey(std::vector<int>& codes, std::string_view part, std::string_view token) {
@@ -81,7 +94,11 @@ void appendKey(std::vector<int>& codes, std::string_view part, std::string_view 
     }
     const auto cp = singleCharacter(part);
     if (!cp) {
-        bad(part, token, "not a key name, a single character or #N");
+        const auto lead = static_cast<unsigned char>(part[0]);
+        bad(part, token,
+            lead >= 0x80 && !validUtf8(part)
+                ? "not valid UTF-8 (a character is written in its one shortest UTF-8 form)"
+                : "not a key name, a single character or #N");
     }
     if (*cp > 32 && *cp < 127) {
         codes.push_back(static_cast<int>(*cp));
@@ -94,7 +111,53 @@ void appendKey(std::vector<int>& codes, std::string_view part, std::string_view 
     bad(part, token, "only printable ASCII and Hebrew letters stand for themselves; use #N");
 }
 
+bool isScriptSpace(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 }  // namespace
+
+bool readKeyToken(std::istream& in, std::string& token, bool atStart) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    token.clear();
+    std::streambuf* buf = in.rdbuf();
+    if (!in.good() || buf == nullptr) {
+        return false;
+    }
+    const auto eof = std::char_traits<char>::eof();
+    for (;;) {
+        int c = eof;
+        try {
+            // The blank that ends a token is left in the stream, as the stream's own >> does.
+            c = buf->sgetc();
+            if (c != eof && !(isScriptSpace(c) && !token.empty())) {
+                buf->sbumpc();
+            }
+        } catch (...) {
+            in.setstate(std::ios::badbit);
+            return false;
+        }
+        if (c == eof) {
+            in.setstate(std::ios::eofbit);
+            break;
+        }
+        if (isScriptSpace(c)) {
+            if (token.empty()) {
+                continue;
+            }
+            break;
+        }
+        if (token.size() == kMaxKeyToken) {
+            bad(token, token, "longer than 4096 bytes");
+        }
+        token.push_back(static_cast<char>(c));
+        if (atStart && token == kByteOrderMark) {
+            token.clear();
+            atStart = false;
+        }
+    }
+    return !token.empty();
+}
 
 std::vector<int> parseKeyGroup(std::string_view token) {
     std::vector<int> codes;

@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/SafeText.h"
+#include "platform/TextFile.h"
 
 namespace zorvin {
 
 std::string ScriptFiles::fail(const std::string& path, const char* how) {
-    const std::string why = path + ": cannot open " + how + ": " + std::strerror(errno);
+    const std::string why =
+        printableText(path) + ": cannot open " + how + ": " + std::strerror(errno);
     logExit(exitcode::kFatal);
     return why;
 }
@@ -22,21 +25,29 @@ void ScriptFiles::logExit(int code) {
 std::string ScriptFiles::open(const ScriptPaths& paths, bool withKeys) {
     if (paths.events == "-") {
         events = &std::cerr;
+        eventsName = "standard error";
     } else if (!paths.events.empty()) {
         eventsFile_.open(paths.events, std::ios::out | std::ios::trunc);
         if (!eventsFile_) {
             return fail(paths.events, "for writing");
         }
         events = &eventsFile_;
+        eventsName = paths.events;
     }
     if (withKeys) {
         keys = &std::cin;
         if (paths.keys != "-") {
-            keysFile_.open(paths.keys, std::ios::in);
+            // A directory opens for reading here, and would read as an empty script.
+            if (isDirectory(paths.keys)) {
+                errno = EISDIR;
+                return fail(paths.keys, "for reading");
+            }
+            keysFile_.open(paths.keys, std::ios::in | std::ios::binary);
             if (!keysFile_) {
                 return fail(paths.keys, "for reading");
             }
             keys = &keysFile_;
+            keysName = paths.keys;
         }
     }
     if (!paths.screen.empty() && paths.screen != "-") {
@@ -45,6 +56,7 @@ std::string ScriptFiles::open(const ScriptPaths& paths, bool withKeys) {
             return fail(paths.screen, "for writing");
         }
         screen = &screenFile_;
+        screenName = paths.screen;
     }
     return {};
 }

@@ -26,6 +26,10 @@ class ScriptFiles {
     std::istream* keys = nullptr;  // null: no key script
     std::ostream* screen = &std::cout;
     std::ostream* events = nullptr;
+    // The three as messages name them ("standard output" for the stream).
+    std::string keysName = "standard input";
+    std::string screenName = "standard output";
+    std::string eventsName;
 
   private:
     std::string fail(const std::string& path, const char* how);

@@ -1,0 +1,73 @@
+#include "platform/SafeText.h"
+
+namespace zorvin {
+
+namespace {
+
+// Length of the valid UTF-8 sequence of a printable character at text[i], or 0.
+std::size_t printableSequence(std::string_view text, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 >= 0x20 && b0 < 0x7F) {
+        return 1;
+    }
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    char32_t least = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+        least = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+        least = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + extra >= text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) {
+            return 0;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    const bool valid = cp >= least && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    // U+0080..U+009F are the C1 controls.
+    return valid && cp >= 0xA0 ? extra + 1 : 0;
+}
+
+}  // namespace
+
+std::string printableText(std::string_view bytes, std::size_t maxBytes) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t n = printableSequence(bytes, i);
+        const std::size_t add = n > 0 ? n : 4;
+        if (out.size() + add > maxBytes) {
+            out += "...";
+            return out;
+        }
+        if (n > 0) {
+            out.append(bytes.substr(i, n));
+            i += n;
+        } else {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            out += "\\x";
+            out.push_back(kDigits[b >> 4]);
+            out.push_back(kDigits[b & 0x0F]);
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace zorvin

@@ -1,0 +1,18 @@
+#pragma once
+// Every output the program writes (screen dumps, the event log, reports, usage) is checked: a
+// full disk or a reader that went away is an error, never a silent loss.
+
+#include <ostream>
+#include <string>
+
+namespace zorvin {
+
+// Flushes out; throws FatalError "NAME: cannot write: REASON" when this or an earlier write to
+// it failed. name is the file as the user named it ("standard output" for the stream).
+void flushOrFail(std::ostream& out, const std::string& name);
+
+// The same, as a message ("" when the writes succeeded), for the places that can no longer
+// throw.
+std::string flushProblem(std::ostream& out, const std::string& name);
+
+}  // namespace zorvin
