@@ -10,9 +10,9 @@ build="${FUZZ_BUILD_DIR:-build-fuzz}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZORVIN_FUZZERS=ON -DZORVIN_SANITIZE=ON -DZORVIN_TESTS=OFF -DZORVIN_TERMINAL=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
-cmake --build "$build" --target fuzz_passage fuzz_textfile fuzz_results
+cmake --build "$build" --target fuzz_passage fuzz_textfile fuzz_readingorder fuzz_results
 
-for target in passage textfile results; do
+for target in passage textfile results readingorder; do
     work="$build/fuzz-run/$target"
     rm -rf "$work"
     mkdir -p "$work/corpus"

@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kTextLineWidth = 76;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kEndMark = "^^^";
+constexpr std::size_t kMaxConvertedLine = 1000;
 
 // The file's lines as TextFile reads them: ended by CR, CR LF or LF.
 std::vector<std::string_view> splitLines(std::string_view text, LineEnds* ends) {
@@ -125,7 +126,13 @@ VisualText toVisualText(std::string_view bytes, TextKind kind, std::optional<Tex
     std::vector<LineNote> notes;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         notes.clear();
-        std::string visual = toVisualLine(decodeLine(lines[n], encoding), styleOf(kind), notes);
+        std::u32string line = decodeLine(lines[n], encoding);
+        // Marks cost in proportion to the line's length; no line the program shows comes near
+        // this, and the reader reports a longer one anyway.
+        if (line.size() > kMaxConvertedLine) {
+            line.resize(kMaxConvertedLine);
+        }
+        std::string visual = toVisualLine(line, styleOf(kind), notes);
         for (LineNote& note : notes) {
             out.notes.push_back(
                 {static_cast<int>(n + 1), note.column, std::move(note.message), note.unusable});
@@ -146,7 +153,7 @@ std::string toReadingText(std::string_view cp862, TextKind kind) {
     std::string out;
     Sections sections(kind);
     for (std::string_view line : splitLines(cp862, nullptr)) {
-        std::string visual(line);
+        std::string visual(line.substr(0, kMaxConvertedLine));
         if (sections.isTextLine(visual)) {
             // The pane shows a text line as the loader keeps it: filled to 76 characters, from
             // its first non-blank one. Its blanks on the left are where the line ends.
