@@ -58,10 +58,13 @@ WindowPlatform::WindowPlatform(const WindowOptions& options, std::istream* keys,
         script_.emplace(*keys, screenOut != nullptr ? *screenOut : std::cout, events);
         script_->setSnapHook([this] { writePicture(); });
     }
-    // The software renderer draws the few changed cells and scales them as fast as a GPU
-    // would, and keeps the process free of the OpenGL driver's memory; SDL_RENDER_DRIVER in
-    // the environment still chooses another.
+    // The software renderer on the window's own framebuffer (not on a texture of an OpenGL
+    // context) draws the few changed cells and scales them fast enough, and keeps the OpenGL
+    // driver out of the process: its memory (about 90 MB) and a waiting loop that wakes every
+    // millisecond. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still
+    // choose otherwise.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw FatalError(sdlError("no video"));
