@@ -112,6 +112,8 @@ WindowPlatform::WindowPlatform(const WindowOptions& options, std::istream* keys,
     SDL_RenderSetLogicalSize(renderer_, render::kPictureWidth, render::kPictureHeight);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
+    // The drill has no use for the mouse: moving it over the window wakes nothing.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
     startMs_ = steadyMs();
 }
