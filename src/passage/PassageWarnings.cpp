@@ -188,7 +188,9 @@ class Collector {
         }
         const std::string dictionary = findDictionaryFile(path);
         TextFile file;
-        if (dictionary.empty() || !openSourceText(file, dictionary, TextKind::Dictionary)) {
+        VisualText source;
+        if (dictionary.empty() ||
+            !openSourceText(file, dictionary, TextKind::Dictionary, &source)) {
             // Counted as the summary line counts them: every marked word, with the entry
             // numbers they name when that is another count.
             const int words = p_.markerCount;
@@ -201,6 +203,12 @@ class Collector {
                 "the passage marks " + what + ", but there is no dictionary file \"" +
                     path.substr(0, static_cast<std::size_t>(lastPosOf(path, "."))) + "MIL\"");
             return;
+        }
+        // What the dictionary's own lines hold that the explanation box would show wrongly.
+        for (const SourceNote& note : source.notes) {
+            add(numbers.begin()->second, "in the dictionary \"" + dictionary + "\", line " +
+                                             num(note.line) + " column " + num(note.column) + ": " +
+                                             note.message);
         }
         std::vector<std::string> lines;
         while (!file.eof()) {

@@ -227,6 +227,18 @@ TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
     }
 }
 
+TEST_F(CheckRun, ADictionaryInReadingOrderIsReadAndItsUnshowableCharactersNamed) {
+    const std::string path =
+        write("D.TXT", "כותרת\n{7מילה} [1]א[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n");
+    write("D.MIL", "{7} מילה - הסבר\n{8} שׁ\n");
+    EXPECT_EQ(check({path}), 0);
+    EXPECT_NE(output().find(path + ":2: warning: in the dictionary \"" + dir() +
+                            "/D.MIL\", line 2 column 6: the Hebrew point"),
+              std::string::npos)
+        << output();
+    EXPECT_EQ(output().find("has no line"), std::string::npos) << output();
+}
+
 TEST_F(CheckRun, ReportsTheEncodingLineEndsAndWhetherPupilsSeeItRight) {
     const std::string utf8 = "כותרת\r\n[1]מילה[]\n^^^\r\n[1] 1. א\r\n2. ב\r\n3. ג\r\n^^^\r\n";
     const std::string path = write("U.TXT", "\xEF\xBB\xBF" + utf8);
