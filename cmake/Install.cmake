@@ -20,8 +20,16 @@ install(DIRECTORY "${ZORVIN_CONTENT_SOURCE}/passages/"
           PATTERN "*.TXT"
           PATTERN "*.MIL")
 
-install(FILES "${PROJECT_SOURCE_DIR}/docs/zorvin.1"
-        DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+# The manual page names the directories of the prefix it is installed to (which may differ from
+# the one configured: cmake --install --prefix), written at install time.
+install(CODE "
+  file(READ \"${PROJECT_SOURCE_DIR}/docs/zorvin.1\" page)
+  string(REPLACE \"/usr/local/share/doc/zorvin\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}\" page \"\${page}\")
+  string(REPLACE \"/usr/local/share/zorvin\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/zorvin\" page \"\${page}\")
+  string(REPLACE \"/usr/local/lib/zorvin\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/zorvin\" page \"\${page}\")
+  file(WRITE \"${CMAKE_BINARY_DIR}/zorvin.1\" \"\${page}\")
+  file(INSTALL \"${CMAKE_BINARY_DIR}/zorvin.1\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man1\")
+")
 
 install(FILES "${PROJECT_SOURCE_DIR}/README.md"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")

@@ -11,11 +11,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the running executable lies inside the build tree it was built in.
-bool runningFromBuildTree() {
+fs::path executable() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) {
+    return ec ? fs::path() : exe;
+}
+
+// Whether the running executable lies inside the build tree it was built in.
+bool runningFromBuildTree(const fs::path& exe) {
+    std::error_code ec;
+    if (exe.empty()) {
         return false;
     }
     const fs::path build = fs::weakly_canonical(fs::path(ZORVIN_BUILD_DIR), ec);
@@ -47,7 +52,16 @@ std::string findSupportDirectory() {
     if (ec && pathExists("kelvra.2")) {
         return ".";
     }
-    if (runningFromBuildTree()) {
+    const fs::path exe = executable();
+    // An installation: <prefix>/bin/zorvin beside <prefix>/share/zorvin, wherever the prefix
+    // has been put.
+    if (!exe.empty()) {
+        const fs::path beside = (exe.parent_path() / ZORVIN_DATA_FROM_BIN).lexically_normal();
+        if (pathExists((beside / "kelvra.2").string())) {
+            return beside.string();
+        }
+    }
+    if (runningFromBuildTree(exe)) {
         return ZORVIN_SOURCE_CONTENT_DIR;
     }
     return ZORVIN_DATA_DIR;

@@ -8,8 +8,10 @@
 
 namespace zorvin {
 
-// The current directory when it holds "kelvra.2"; otherwise the sample content of the source
-// tree when this executable runs from its build tree, else the installed data directory.
+// The current directory when it holds "kelvra.2"; otherwise the installed data directory
+// beside the executable (<prefix>/share/zorvin for <prefix>/bin/zorvin) when it holds
+// "kelvra.2", the sample content of the source tree when this executable runs from its build
+// tree, else the data directory configured when it was built.
 std::string findSupportDirectory();
 
 // The full paths of the three support files in directory.

@@ -72,6 +72,10 @@ class PtyChild {
         [[maybe_unused]] const ssize_t n = ::write(report_, l.data(), l.size());
     }
 
+    // In the child: the descriptor reports go to, and another one to use instead.
+    int reportFd() const { return report_; }
+    void useReportFd(int fd) { report_ = fd; }
+
     // In the parent.
     pid_t pid() const { return pid_; }
     int master() const { return master_; }

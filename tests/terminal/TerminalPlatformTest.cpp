@@ -203,7 +203,18 @@ TEST(TerminalOutput, ControlCodesInCellsReachTheTerminalAsGlyphsOnly) {
     EXPECT_EQ(drawn.find("\xc2\x9d"), std::string::npos);
 }
 
-enum class Ending { kSigterm, kSigint, kSighup, kExit, kUncaught, kFatalError };
+enum class Ending {
+    kSigterm,
+    kSigint,
+    kSighup,
+    kSigusr1,
+    kSigalrm,
+    kSigpipe,
+    kSigrtmin,
+    kExit,
+    kUncaught,
+    kFatalError
+};
 
 struct EndingCase {
     const char* name;
@@ -231,6 +242,7 @@ void expectRestored(const PtyChild& c) {
 TEST_P(TerminalRestored, OnEveryWayOut) {
     const Ending how = GetParam().how;
     PtyChild c(80, 25, [how](PtyChild& self) {
+        ::signal(SIGPIPE, SIG_DFL);  // as a shell starts the program
         try {
             auto p = makeTerminalPlatform({0, true});
             Screen s;
@@ -255,10 +267,14 @@ TEST_P(TerminalRestored, OnEveryWayOut) {
     });
     ASSERT_EQ(c.nextReport(), "ready");
     c.drain(20);
-    const int sig = how == Ending::kSigterm  ? SIGTERM
-                    : how == Ending::kSigint ? SIGINT
-                    : how == Ending::kSighup ? SIGHUP
-                                             : 0;
+    const int sig = how == Ending::kSigterm    ? SIGTERM
+                    : how == Ending::kSigint   ? SIGINT
+                    : how == Ending::kSighup   ? SIGHUP
+                    : how == Ending::kSigusr1  ? SIGUSR1
+                    : how == Ending::kSigalrm  ? SIGALRM
+                    : how == Ending::kSigpipe  ? SIGPIPE
+                    : how == Ending::kSigrtmin ? SIGRTMIN + 1
+                                               : 0;
     if (sig != 0) {
         ::kill(c.pid(), sig);
     }
@@ -275,6 +291,10 @@ INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestored,
                          ::testing::Values(EndingCase{"sigterm", Ending::kSigterm},
                                            EndingCase{"sigint", Ending::kSigint},
                                            EndingCase{"sighup", Ending::kSighup},
+                                           EndingCase{"sigusr1", Ending::kSigusr1},
+                                           EndingCase{"sigalrm", Ending::kSigalrm},
+                                           EndingCase{"sigpipe", Ending::kSigpipe},
+                                           EndingCase{"sigrtmin", Ending::kSigrtmin},
                                            EndingCase{"exit", Ending::kExit},
                                            EndingCase{"uncaught", Ending::kUncaught},
                                            EndingCase{"fatal", Ending::kFatalError}),
@@ -296,7 +316,8 @@ TEST(TerminalOutput, SmallTerminalShowsANoticeAndResumesWhenResized) {
     EXPECT_NE(c.output().find("at least 80 x 25"), std::string::npos);
     // The Hebrew lines, in screen order: "יש להגדיל את המסוף:" ending in "ףוסמה".
     EXPECT_TRUE(c.waitForOutput(0, {"\u05E3\u05D5\u05E1\u05DE\u05D4", "60 x 20"}));
-    EXPECT_EQ(c.output().find("\u05DD"), std::string::npos) << "no cells while too small (the notice has no final mem)";
+    EXPECT_EQ(c.output().find("\u05DD"), std::string::npos)
+        << "no cells while too small (the notice has no final mem)";
     c.send("x");  // typed at the notice: dropped
     c.drain(50);
     const std::size_t mark = c.output().size();
@@ -515,6 +536,67 @@ TEST(TerminalOutput, AnimationStepsReachTheTerminalOnlyWhenPaced) {
         c.send("b");
         EXPECT_TRUE(WIFEXITED(c.wait()));
     }
+}
+
+TEST(TerminalOutput, AnUnsetTermIsSaidSo) {
+    PtyChild c(80, 25, [](PtyChild& self) {
+        ::unsetenv("TERM");
+        try {
+            auto p = makeTerminalPlatform({0, true});
+        } catch (const FatalError& e) {
+            self.report(e.what());
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(c.nextReport().rfind("TERM is not set", 0), 0u);
+    const int st = c.wait();
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1);
+}
+
+// Under "ulimit -n 4" the wake-up pipe cannot be made; a resize is still noticed.
+TEST(TerminalOutput, ResizesAreNoticedWithoutAWakeUpPipe) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The undefined-behaviour sanitizer's type checks make a pipe of their own, and report
+    // every object as invalid when none can be made.
+    GTEST_SKIP() << "the sanitizers need free descriptors";
+#endif
+    PtyChild c(80, 25, [](PtyChild& self) {
+        // Descriptors 0-3 in use (3 for the reports), one left: enough for the terminal's
+        // description, one short of a pipe.
+        ::dup2(self.reportFd(), 3);
+        self.useReportFd(3);
+        for (int fd = 4; fd < 1024; ++fd) {
+            ::close(fd);
+        }
+        rlimit lim{5, 5};
+        ::setrlimit(RLIMIT_NOFILE, &lim);
+        std::unique_ptr<Platform> p;
+        try {
+            p = makeTerminalPlatform({0, true});
+        } catch (const std::exception& e) {
+            self.report(e.what());
+            return 1;
+        }
+        Screen s;
+        p->attach(s);
+        drawSomething(*p, s);
+        int fds[2];
+        self.report(::pipe(fds) != 0 ? "ready, no pipe" : "ready, pipe");
+        const int k = p->readKey();
+        self.report("key " + std::to_string(k));
+        return 0;
+    });
+    ASSERT_EQ(c.nextReport(), "ready, no pipe");
+    c.drain(50);
+    const std::size_t mark = c.output().size();
+    c.resize(60, 20);
+    EXPECT_TRUE(c.waitForOutput(mark, {"at least 80 x 25"})) << "the resize was noticed";
+    c.resize(80, 25);
+    c.drain(300);
+    c.send("k");
+    EXPECT_EQ(c.nextReport(), "key 107");
+    EXPECT_TRUE(WIFEXITED(c.wait()));
 }
 
 TEST(TerminalOutput, TerminalThatCannotPlaceTheCursorIsAClearError) {

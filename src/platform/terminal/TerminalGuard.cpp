@@ -32,6 +32,12 @@ bool gAtexitRegistered = false;
 std::terminate_handler gPreviousTerminate = nullptr;
 
 constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every other signal whose default action ends the process; taken over only while it has that
+// default (one ignored, like SIGPIPE, stays ignored, and a handler of a sanitizer stays).
+constexpr std::array<int, 17> kOtherEndingSignals = {
+    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU, SIGXFSZ, SIGIO,
+    SIGPWR,  SIGSYS,  SIGTRAP, SIGBUS,    SIGFPE,  SIGILL,  SIGSEGV, SIGABRT};
+bool gTakenOver[NSIG] = {};
 struct sigaction gSaved[NSIG];
 bool gHandlersInstalled = false;
 
@@ -162,6 +168,20 @@ void arm(const std::string& restoreBytes, void (*orderly)()) {
         for (int sig : kEndingSignals) {
             install(sig, onEndingSignal);
         }
+        auto takeOver = [](int sig) {
+            struct sigaction now {};
+            gTakenOver[sig] = ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_DFL &&
+                              (now.sa_flags & SA_SIGINFO) == 0;
+            if (gTakenOver[sig]) {
+                install(sig, onEndingSignal);
+            }
+        };
+        for (int sig : kOtherEndingSignals) {
+            takeOver(sig);
+        }
+        for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+            takeOver(sig);
+        }
         install(SIGTSTP, onStop);
         install(SIGCONT, onContinue);
         install(SIGWINCH, onResize);
@@ -183,6 +203,12 @@ void restore() {
         // Handlers first, so that a signal arriving now cannot restore a second time.
         for (int sig : kEndingSignals) {
             ::sigaction(sig, &gSaved[sig], nullptr);
+        }
+        for (int sig = 1; sig < NSIG; ++sig) {
+            if (gTakenOver[sig]) {
+                ::sigaction(sig, &gSaved[sig], nullptr);
+                gTakenOver[sig] = false;
+            }
         }
         for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) {
             ::sigaction(sig, &gSaved[sig], nullptr);

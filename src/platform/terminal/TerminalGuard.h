@@ -1,7 +1,9 @@
 #pragma once
 // Puts the terminal back the way the program found it on every way out: the orderly one
 // (restore()), exit() without unwinding (atexit), an uncaught exception (terminate handler),
-// and SIGINT, SIGTERM, SIGHUP and SIGQUIT. Ctrl-Z (SIGTSTP) restores the terminal before the
+// and SIGINT, SIGTERM, SIGHUP and SIGQUIT, and every other signal whose default action ends the
+// process (SIGUSR1, SIGALRM, SIGPIPE, the real-time signals, ...) while it has that default.
+// Ctrl-Z (SIGTSTP) restores the terminal before the
 // process stops; SIGCONT and SIGWINCH are turned into wake-ups on a pipe that the input wait
 // watches, so the screen can be brought back or laid out again outside the signal handler.
 //

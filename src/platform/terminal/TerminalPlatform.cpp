@@ -45,6 +45,9 @@ constexpr int kMaxColumns = 80;
 // longer.
 constexpr int kKeyTestWaitMs = 10;
 constexpr int kKeyTestLoopWaitMs = 100;
+// Without the wake-up pipe (no descriptor was left for it, say under "ulimit -n 4") a signal
+// still cuts a wait short, and waits are kept this short to see one that came just before.
+constexpr int kNoPipeWaitMs = 100;
 
 // Terminals that reorder right-to-left text themselves (VTE) are asked to show cells in the
 // order they are sent: BiDi support mode reset is the explicit mode. Others ignore it.
@@ -182,6 +185,11 @@ TerminalPlatform::TerminalPlatform(const TerminalOptions& options)
     forgetShadow();
 
     terminal_guard::saveOriginalMode();
+    if (const char* term = std::getenv("TERM"); term == nullptr || *term == '\0') {
+        throw FatalError(
+            "TERM is not set, so the terminal's type is unknown (set it, say TERM=xterm-256color, "
+            "or use --display=headless)");
+    }
     // An unknown terminal type is found out without newterm, which leaks what it had set up.
     if (!terminalTypeKnown(STDOUT_FILENO)) {
         const char* name = std::getenv("TERM");
@@ -423,13 +431,17 @@ void TerminalPlatform::pump(int timeoutMs) {
     std::array<pollfd, 2> fds{};
     fds[0] = {STDIN_FILENO, POLLIN, 0};
     fds[1] = {terminal_guard::wakeFd(), POLLIN, 0};
-    const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+    const bool piped = fds[1].fd >= 0;
+    const nfds_t count = piped ? 2 : 1;
+    if (!piped && (timeoutMs < 0 || timeoutMs > kNoPipeWaitMs)) {
+        timeoutMs = kNoPipeWaitMs;
+    }
     timespec ts{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
     const int n = ::ppoll(fds.data(), count, timeoutMs < 0 ? nullptr : &ts, nullptr);
     if (n < 0 && errno != EINTR) {
         throw FatalError(std::string("waiting for the keyboard failed: ") + std::strerror(errno));
     }
-    if (n > 0 && count > 1 && fds[1].revents != 0) {
+    if (!piped || (n > 0 && fds[1].revents != 0)) {
         handleEvents();
     }
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
@@ -455,11 +467,13 @@ void TerminalPlatform::sleepUntil(std::uint64_t deadlineUs) {
         if (now >= deadlineUs) {
             return;
         }
-        const auto left = static_cast<long>(deadlineUs - now);
         pollfd fd{terminal_guard::wakeFd(), POLLIN, 0};
+        const auto left = static_cast<long>(
+            fd.fd >= 0 ? deadlineUs - now
+                       : std::min<std::uint64_t>(deadlineUs - now, kNoPipeWaitMs * 1000));
         timespec ts{left / 1000000L, (left % 1000000L) * 1000L};
         const int n = ::ppoll(&fd, fd.fd >= 0 ? 1 : 0, &ts, nullptr);
-        if (n != 0) {
+        if (n != 0 || fd.fd < 0) {
             handleEvents();
         }
     }
