@@ -12,9 +12,14 @@
   const HEIGHT = 400;
   // Keys typed ahead and not yet read; a held key cannot fill memory.
   const MAX_TYPED_AHEAD = 64;
-  // A key test waits this long for a key; a test right after an empty one waits longer.
+  // A key test waits this long for a key. A test right after an empty one, with no pause of
+  // the drill between (a loop that only waits for a key), waits longer: a key ends the wait
+  // at once either way, and fewer turns cost less CPU.
   const KEY_TEST_MS = 10;
-  const KEY_TEST_LOOP_MS = 100;
+  const KEY_TEST_LOOP_MS = 500;
+  // The audio device is let go this long after the last tone, so that an idle page does not
+  // keep the browser's audio thread running.
+  const AUDIO_IDLE_MS = 500;
   // Pause after each step of a box animation, as in the terminal.
   const FRAME_MS = 12;
   const BELL_HZ = 800;
@@ -39,10 +44,16 @@
     });
 
   let audio = null;
+  let audioIdle = 0;
   function sound(hz, ms) {
     if (testing || audio === null || hz <= 0 || ms <= 0) {
       return;
     }
+    clearTimeout(audioIdle);
+    if (audio.state === "suspended") {
+      audio.resume();
+    }
+    audioIdle = setTimeout(() => audio.suspend(), ms + AUDIO_IDLE_MS);
     const osc = audio.createOscillator();
     const gain = audio.createGain();
     osc.type = "square";
@@ -62,6 +73,8 @@
     waitingForKey: false,
     // How many key tests have found no key (a drill that polls for a key is ready for one).
     emptyKeyTests: 0,
+    // The drill has paused (a delay, a tone, an animation step) since its last key test.
+    pausedSinceKeyTest: false,
     wake: null,
     virtualClock: 0,
     testBlinkMs: 0,
@@ -114,10 +127,11 @@
           await nextTurn();
         }
       } else {
-        const ms = lookedBefore ? KEY_TEST_LOOP_MS : KEY_TEST_MS;
+        const ms = lookedBefore && !this.pausedSinceKeyTest ? KEY_TEST_LOOP_MS : KEY_TEST_MS;
         await Promise.race([this.keyArrives(), sleep(ms)]);
         this.wake = null;
       }
+      this.pausedSinceKeyTest = false;
       if (this.queue.length > 0) {
         return 1;
       }
@@ -125,6 +139,7 @@
       return 0;
     },
     async delay(ms) {
+      this.pausedSinceKeyTest = true;
       this.events.push("delay " + ms);
       if (testing) {
         this.virtualClock += Math.max(ms, 0);
@@ -134,6 +149,7 @@
       }
     },
     async tone(hz, ms) {
+      this.pausedSinceKeyTest = true;
       this.tones.push([hz, ms]);
       this.toneStarts.push(performance.now());
       this.events.push("tone " + hz + " " + ms);
@@ -146,6 +162,7 @@
       await sleep(ms);
     },
     async frame() {
+      this.pausedSinceKeyTest = true;
       await (testing ? nextTurn() : sleep(FRAME_MS));
     },
     bell() {
