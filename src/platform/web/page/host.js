@@ -283,7 +283,15 @@
       const n = count(Object.keys(builtIn).filter((k) => k.startsWith("passages/")));
       lines.push(`${n} קטעים מובנים`, `${n} built-in passage(s)`);
     }
-    status.textContent = lines.concat(extra || []).join("\n");
+    // Each line in its own direction, so that a Hebrew line reads from the right.
+    status.replaceChildren(
+      ...lines.concat(extra || []).map((text) => {
+        const line = document.createElement("div");
+        line.dir = "auto";
+        line.textContent = text;
+        return line;
+      }),
+    );
     removeButton.hidden = stored.length === 0;
   }
 
