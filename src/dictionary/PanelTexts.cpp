@@ -18,19 +18,19 @@ const PanelTexts kWide{
     std::string(46, ' '),
 };
 
-// A 40-column panel is 36 cells wide inside its frame. The arrows hint keeps only its part
-// "arrows and Enter to choose a word", and the two blank runs shrink with the panel: the first
-// still covers every cell a looked-up line may take (columns 4-35), the second covers the
-// shorter hint with a cell to spare.
+// A 40-column panel is 36 cells wide inside its frame. The arrows hint says "use the arrows and
+// Enter to choose a word" in a shorter form ("use ↑↓ and Enter ..."), and the two blank runs
+// shrink with the panel: the first still covers every cell a looked-up line may take (columns
+// 4-35), the second covers the shorter hint with a cell to spare on each side.
 const PanelTexts kNarrow{
     kWide.fileMissing,
     kWide.noDictionary,
     kWide.anyKey,
     kWide.escHint,
-    " .הלמ תריחבל Enter-ו␀␀↑↓ "_cp,
+    " .הלמ תריחבל Enter-ו␀␀↑↓␀␀שמתשה "_cp,
     kWide.notFound,
     std::string(32, ' '),
-    std::string(28, ' '),
+    std::string(34, ' '),
 };
 
 }  // namespace

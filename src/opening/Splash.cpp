@@ -102,18 +102,36 @@ void colourSplashRuns(Screen& screen, const std::string& path) {
     if (path.empty() || !list.open(path)) {
         return;
     }
-    while (!list.eof()) {
-        const std::string line = list.readLine(255);
-        std::size_t pos = 0;
+    std::string line;
+    std::size_t pos = 0;
+    // Blanks and line ends before a number are skipped, so a pair may stand on two lines; false
+    // at the end of the file.
+    auto toNumber = [&] {
+        for (;;) {
+            while (pos < line.size() && isBlank(line[pos])) {
+                ++pos;
+            }
+            if (pos < line.size()) {
+                return true;
+            }
+            if (list.eof()) {
+                return false;
+            }
+            line = list.readLine(255);
+            pos = 0;
+        }
+    };
+    for (;;) {
+        if (!toNumber()) {
+            return;
+        }
         const auto a = readNumber(line, pos);
-        if (!a) {
-            continue;
+        const auto b = a && toNumber() ? readNumber(line, pos) : std::nullopt;
+        if (a && b) {
+            colourRun(screen, *a, *b);
         }
-        const auto b = readNumber(line, pos);
-        if (!b) {
-            continue;
-        }
-        colourRun(screen, *a, *b);
+        // The rest of the line of the second number (or of the malformed one) is skipped.
+        pos = line.size();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "dictionary/DictionaryFixture.h"
 #include "dictionary/Lookup.h"
 #include "dictionary/PanelTexts.h"
+#include "screen/Cp862.h"
 
 namespace zorvin::test {
 namespace {
@@ -244,6 +245,17 @@ TEST_F(PanelTest, EverythingStaysInsideThePanelOnBothWidths) {
         }
         expectText(entry, 21, centredRight(2, w - 1, 31), t.anyKey, 0x3F);
     }
+}
+
+// Once cut to "↑↓ ו-Enter לבחירת מלה." without its verb: the narrow hint says the whole of it.
+TEST(PanelTexts, NarrowArrowsHintKeepsItsSenseAndFits) {
+    const std::string hint(panelTexts(40).arrowsHint);
+    for (std::string_view piece :
+         {"שמתשה"_cp, "↑↓"_cp, std::string_view("Enter"), "הלמ תריחבל"_cp}) {
+        EXPECT_NE(hint.find(piece), std::string::npos);
+    }
+    EXPECT_LE(hint.size(), 34u) << "inside the 36 cells of the panel";
+    EXPECT_GE(panelTexts(40).clearHint.size(), hint.size() + 2);
 }
 
 TEST_F(PanelTest, NarrowMissingFileMessageFitsThePanel) {

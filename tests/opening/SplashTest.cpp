@@ -77,8 +77,12 @@ TEST_F(SplashFixture, ListLinesColourTheirRunsAndBadLinesArePassedOver) {
         {"rows past the screen, later lines kept", "2000 2005\r\n4000 4001\r\n81 85\r\n",
          span(2, 1, 5)},
         {"start -1 on the first row", "0 5\r\n81 85\r\n", span(2, 1, 5)},
+        // "95" alone pairs with the first number of the next line, whose rest is skipped.
         {"malformed lines, later lines kept", "abc 10\r\n95\r\n95 104x\r\n7a 9\r\n\r\n81 85\r\n",
-         span(2, 1, 5)},
+         unite(span(2, 15, 15), span(2, 1, 5))},
+        {"a pair over two lines", "500\r\n505\r\n81 85\r\n", unite(span(7, 20, 25), span(2, 1, 5))},
+        {"a pair over blank lines", "  500  \r\n\r\n \t\r\n  505 rest\r\n", span(7, 20, 25)},
+        {"a first number alone at the end", "81 85\r\n95\r\n", span(2, 1, 5)},
         {"numbers beyond 16 bits", "70000 70005\r\n81 85\r\n", span(2, 1, 5)},
         {"lines ended by line feeds", "81 85\n95 104\n", unite(span(2, 1, 5), span(2, 15, 24))},
     };
