@@ -54,17 +54,21 @@ std::string mixedLineEnds(const LineEnds& e) {
     if (kinds < 2) {
         return {};
     }
-    std::string text = "the line ends are mixed:";
+    std::vector<std::string> parts;
     if (e.crLf > 0) {
-        text += " " + plural(static_cast<std::size_t>(e.crLf), "CR LF");
+        parts.push_back(std::to_string(e.crLf) + " CR LF");
     }
     if (e.lf > 0) {
-        text += " " + plural(static_cast<std::size_t>(e.lf), "LF") + " alone (first after line " +
-                std::to_string(e.firstLf) + ")";
+        parts.push_back(std::to_string(e.lf) + " LF alone (the first after line " +
+                        std::to_string(e.firstLf) + ")");
     }
     if (e.cr > 0) {
-        text += " " + plural(static_cast<std::size_t>(e.cr), "CR") + " alone (first after line " +
-                std::to_string(e.firstCr) + ")";
+        parts.push_back(std::to_string(e.cr) + " CR alone (the first after line " +
+                        std::to_string(e.firstCr) + ")");
+    }
+    std::string text = "the line ends are mixed: ";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        text += (i > 0 ? ", " : "") + parts[i];
     }
     return text;
 }

@@ -245,7 +245,7 @@ TEST_F(CheckRun, ReportsTheEncodingLineEndsAndWhetherPupilsSeeItRight) {
     EXPECT_EQ(check({path}), 0);
     EXPECT_EQ(output(),
               path + ": encoding: UTF-8, reading order, with a byte order mark\n" + path +
-                  ": note: the line ends are mixed: 6 CR LFs 1 LF alone (first after line "
+                  ": note: the line ends are mixed: 6 CR LF, 1 LF alone (the first after line "
                   "2)\n" +
                   path +
                   ": loads and shows well: 1 gap, 2 text lines, 0 dictionary words, 40 "
