@@ -199,6 +199,19 @@ TEST_F(WindowRun, PicturesAtLargerScalesShowTheSameCells) {
     }
 }
 
+TEST_F(WindowRun, StartedWithoutATerminalTheProgramOpensTheWindow) {
+    Sandbox box;
+    copyPassage(box, samplePassages().front(), 40);
+    box.write(box.io("keys"), "snap");
+    // Standard input, output and error are files here, as for a program started from the
+    // desktop menu; no --display is given.
+    const RunResult r = runZorvin(box, {"--keys=" + box.io("keys"), "--screen=" + box.io("screen"),
+                                        "--png=" + box.io("shot.png"), "lessons"});
+    EXPECT_EQ(r.exitCode, exitcode::kScriptEnded) << r.err;
+    EXPECT_EQ(box.read(box.io("screen")).rfind("screen 80x25 ", 0), 0u);
+    EXPECT_GT(readPng(box.io("shot-1.png")).width, 0) << "the window wrote its picture";
+}
+
 // Started on the pupil's keyboard, the window is sent sig while it waits.
 int endBySignal(int sig, std::string& events) {
     Sandbox box;
