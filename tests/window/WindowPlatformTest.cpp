@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -128,6 +131,27 @@ TEST_F(WindowPlatformTest, KeysTypedAheadAreReadInOrder) {
     }
     EXPECT_EQ(got, expected);
     EXPECT_FALSE(window.keyWaiting());
+}
+
+TEST_F(WindowPlatformTest, TonesSoundThroughSdlAudio) {
+    const std::string file = ::testing::TempDir() + "zorvin-window-tone.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        WindowPlatform window(WindowOptions{}, nullptr, nullptr, nullptr);
+        Screen screen;
+        window.attach(screen);
+        window.playTone(440, 200);
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> samples((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    std::remove(file.c_str());
+    // The tone's 200 ms at the device's rate, 16-bit samples: well over 5000 bytes, not all
+    // silent.
+    EXPECT_GT(samples.size(), 5000u);
+    EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](char c) { return c != 0; }));
 }
 
 TEST_F(WindowPlatformTest, ClosingTheWindowEndsTheRunInOrder) {

@@ -53,7 +53,9 @@ bool videoDriverChosen() {
 
 WindowPlatform::WindowPlatform(const WindowOptions& options, std::istream* keys,
                                std::ostream* screenOut, std::ostream* events)
-    : options_(options), events_(events), tone_(options.mute || keys != nullptr) {
+    : options_(options),
+      events_(events),
+      tone_(options.mute || keys != nullptr, SoundLibrary::Sdl) {
     if (keys != nullptr) {
         script_.emplace(*keys, screenOut != nullptr ? *screenOut : std::cout, events);
         script_->setSnapHook([this] { writePicture(); });
