@@ -67,6 +67,7 @@ WindowPlatform::WindowPlatform(const WindowOptions& options, std::istream* keys,
     // choose otherwise.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // A window among the others, not a game: the desktop's compositor goes on as usual.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw FatalError(sdlError("no video"));
