@@ -9,6 +9,7 @@ build="${FUZZ_BUILD_DIR:-build-fuzz}"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZORVIN_FUZZERS=ON -DZORVIN_SANITIZE=ON -DZORVIN_TESTS=OFF -DZORVIN_TERMINAL=OFF \
+    -DZORVIN_WERROR=ON \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
 cmake --build "$build" --target fuzz_passage fuzz_textfile fuzz_readingorder fuzz_results
 
