@@ -448,6 +448,7 @@ ParsedPassage parsePassage(TextFile& file, bool readingOrder) {
     out.passage = std::make_unique<Passage>();
     file.rewind();
     try {
+        out.sources.readingOrder = readingOrder;
         Parser(file, out, readingOrder).run();
     } catch (Refusal& r) {
         out.passage.reset();

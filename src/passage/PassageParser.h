@@ -27,6 +27,7 @@ struct PassageSources {
     std::array<std::array<int, 4>, kMaxGaps + 1> answerLines{};    // the label line
     std::array<std::array<int, 4>, kMaxGaps + 1> feedbackLines{};  // the "!" line
     int closingLine = 0;                                           // 0: no closing text
+    bool readingOrder = false;  // the file was written in reading order
 };
 
 struct ParsedPassage {

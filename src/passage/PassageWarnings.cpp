@@ -70,10 +70,12 @@ class Collector {
             const int width = markedWidth(p_.line(n), Markup::Passage);
             if (width > layout_.paneRoom) {
                 add(n + 1, "the text line fills " + num(width) +
-                               " cells (from its first non-blank character to column 76, markers "
-                               "left out), and the passage pane of a " +
-                               num(layout_.width) + "-column passage holds " +
-                               num(layout_.paneRoom));
+                               (s_.readingOrder
+                                    ? " cells (markers left out)"
+                                    : " cells (from its first non-blank character to column 76, "
+                                      "markers left out)") +
+                               ", and the passage pane of a " + num(layout_.width) +
+                               "-column passage holds " + num(layout_.paneRoom));
             }
         }
     }
@@ -176,9 +178,11 @@ class Collector {
                 --start;
             }
             if (start == end) {
-                add(m.line + 1,
-                    "a dictionary word has no entry number: digits must stand right "
-                    "before its \"}\"");
+                add(m.line + 1, s_.readingOrder
+                                    ? "a dictionary word has no entry number: digits must stand "
+                                      "right after its \"{\""
+                                    : "a dictionary word has no entry number: digits must stand "
+                                      "right before its \"}\"");
                 continue;
             }
             numbers.emplace(std::string(line.substr(start, end - start)), m.line + 1);

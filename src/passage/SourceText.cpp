@@ -185,16 +185,4 @@ bool openSourceText(TextFile& file, const std::string& path, TextKind kind, Visu
     return true;
 }
 
-void openSourceTextOrFail(TextFile& file, const std::string& path, TextKind kind,
-                          VisualText* info) {
-    file.openOrFail(path);
-    VisualText visual = toVisualText(file.contents(), kind);
-    if (!visual.unchanged) {
-        file.openFromMemory(visual.text, path);
-    }
-    if (info) {
-        *info = std::move(visual);
-    }
-}
-
 }  // namespace zorvin

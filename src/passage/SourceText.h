@@ -57,8 +57,5 @@ std::string toReadingText(std::string_view cp862, TextKind kind);
 // info, when given, receives what was found.
 bool openSourceText(TextFile& file, const std::string& path, TextKind kind,
                     VisualText* info = nullptr, std::optional<TextEncoding> stated = std::nullopt);
-// As openSourceText; a file that cannot be read is fatal (FatalError).
-void openSourceTextOrFail(TextFile& file, const std::string& path, TextKind kind,
-                          VisualText* info = nullptr);
 
 }  // namespace zorvin

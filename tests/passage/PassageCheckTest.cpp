@@ -212,6 +212,10 @@ TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
         {"a character without a screen form",
          "כותרת\n[1]מי\u05B4לה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
          ":2:6: error: the Hebrew point or accent U+05B4 cannot be shown"},
+        {"reading order: a dictionary word without its number",
+         "כותרת\n[1]א[] {מילה}\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
+         ":2: warning: a dictionary word has no entry number: digits must stand right after its "
+         "\"{\""},
         {"a mark inside a Latin run", "כותרת\nabc [1]def\n[]מילה\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
          ":2:5: warning: the text that \"[1]\" marks does not stand in one piece"},
         {"a byte order mark before code page 862",
