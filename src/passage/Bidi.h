@@ -1,7 +1,7 @@
 #pragma once
 // The Unicode bidirectional algorithm for one line of right-to-left text. This is the only
-// door to GNU FriBidi: nothing else in the program includes its headers, so a build without
-// the library needs to replace Bidi.cpp alone.
+// door to GNU FriBidi: nothing else in the program includes its headers. Built without the
+// library, Bidi.cpp throws FatalError, and reading-order files cannot be read.
 
 #include <cstddef>
 #include <string>
