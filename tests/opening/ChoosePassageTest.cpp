@@ -52,6 +52,21 @@ class ChoosePassage : public ScratchDir {
         buildCatalogue(program.catalogue, dir());
     }
     void down() { platform.type({0, scan::kDown}); }
+    // With A.TXT refused and B.TXT a good passage: the refusal is shown, and after its key the
+    // menu comes back and B can be chosen.
+    void expectRefusedThenTheMenuAgain() {
+        platform.type({kEnter});
+        // The key script ends while the message waits for its key.
+        EXPECT_THROW(choosePassage(program), ScriptEnded);
+        EXPECT_NE(rowText(program.screen, 17).find(kRefusedBody), std::string::npos)
+            << rowUtf8(program.screen, 17);
+        platform.type({kEnter, 'x'});
+        down();
+        platform.type({kEnter});
+        choosePassage(program);
+        EXPECT_EQ(program.selectedPassage, 2);
+        EXPECT_EQ(program.passage.closingText(), "BYE BETA");
+    }
 
     FakePlatform platform;
     Program program{platform};
@@ -98,18 +113,7 @@ TEST_F(ChoosePassage, EscConfirmedEndsTheProgram) {
 TEST_F(ChoosePassage, ARefusedFileIsToldInHebrewAndTheMenuComesBack) {
     catalogue({{"A.TXT", passageText(withText({"A.1 [1]", "MORE"}))},
                {"B.TXT", passageText(goodPassage("BETA"))}});
-    platform.type({kEnter});
-    // The key script ends while the message waits for its key.
-    EXPECT_THROW(choosePassage(program), ScriptEnded);
-    EXPECT_NE(rowText(program.screen, 17).find(kRefusedBody), std::string::npos)
-        << rowUtf8(program.screen, 17);
-
-    platform.type({kEnter, 'x'});
-    down();
-    platform.type({kEnter});
-    choosePassage(program);
-    EXPECT_EQ(program.selectedPassage, 2);
-    EXPECT_EQ(program.passage.closingText(), "BYE BETA");
+    expectRefusedThenTheMenuAgain();
 }
 
 TEST_F(ChoosePassage, ARefusedFileLeavesThePassageModelAsItWas) {
@@ -167,16 +171,7 @@ TEST_F(ChoosePassage, AFileThatCannotBeReadIsRefusedAndTheMenuComesBack) {
         catalogue({{"A.TXT", passageText(goodPassage("ALPHA"))},
                    {"B.TXT", passageText(goodPassage("BETA"))}});
         c.spoil(dir() + "/A.TXT");
-        platform.type({kEnter});
-        EXPECT_THROW(choosePassage(program), ScriptEnded);
-        EXPECT_NE(rowText(program.screen, 17).find(kRefusedBody), std::string::npos)
-            << rowUtf8(program.screen, 17);
-        platform.type({kEnter, 'x'});
-        down();
-        platform.type({kEnter});
-        choosePassage(program);
-        EXPECT_EQ(program.selectedPassage, 2);
-        EXPECT_EQ(program.passage.closingText(), "BYE BETA");
+        expectRefusedThenTheMenuAgain();
     }
 }
 

@@ -290,9 +290,10 @@ bool isHebrewLetter(char32_t c) {
     return c >= U'\u05D0' && c <= U'\u05EA';
 }
 
-// kitty shows each run of Hebrew letters reversed, so the program sends it reversed; what a
-// terminal then shows of it (tmux shows cells as sent) is each run reversed once more.
-TEST(EndToEnd, KittyIsSentEachRunOfHebrewLettersReversed) {
+// A sample passage with its dictionary, played headless and in tmux with env set for the
+// program, each headless screen changed by shownAs as the terminal shows it.
+void playAs(const std::string& script, const std::string& env,
+            const std::function<void(HeadlessScreen&)>& shownAs) {
     if (!haveTmux()) {
         GTEST_SKIP() << "tmux is not installed";
     }
@@ -300,38 +301,34 @@ TEST(EndToEnd, KittyIsSentEachRunOfHebrewLettersReversed) {
     fx.supportFiles();
     fx.passage("DVORIM.TXT");
     fx.passage("DVORIM.MIL");
-    auto reverseRuns = [](HeadlessScreen& screen) {
-        for (auto& row : screen.cells) {
-            for (auto it = row.begin(); it != row.end();) {
-                auto end = std::find_if_not(
-                    it, row.end(), [](const ShownCell& c) { return isHebrewLetter(c.ch); });
-                for (auto a = it, b = end; a < b && a < --b; ++a) {
-                    std::swap(a->ch, b->ch);
-                }
-                it = end == it ? end + 1 : end;
-            }
-        }
-    };
     std::string skip;
-    playBoth(fx,
-             {80, 25, "x snap y snap z snap Enter snap/18-23 F10 snap", "tmux-256color",
-              "KITTY_WINDOW_ID=3", reverseRuns},
-             skip);
+    playBoth(fx, {80, 25, script, "tmux-256color", env, shownAs}, skip);
     if (!skip.empty()) {
         GTEST_SKIP() << skip;
     }
 }
 
+// kitty shows each run of Hebrew letters reversed, so the program sends it reversed; what a
+// terminal then shows of it (tmux shows cells as sent) is each run reversed once more.
+TEST(EndToEnd, KittyIsSentEachRunOfHebrewLettersReversed) {
+    playAs("x snap y snap z snap Enter snap/18-23 F10 snap", "KITTY_WINDOW_ID=3",
+           [](HeadlessScreen& screen) {
+               for (auto& row : screen.cells) {
+                   for (auto it = row.begin(); it != row.end();) {
+                       auto end = std::find_if_not(
+                           it, row.end(), [](const ShownCell& c) { return isHebrewLetter(c.ch); });
+                       for (auto a = it, b = end; a < b && a < --b; ++a) {
+                           std::swap(a->ch, b->ch);
+                       }
+                       it = end == it ? end + 1 : end;
+                   }
+               }
+           });
+}
+
 // GNOME Terminal and Xfce Terminal (VTE) open their menu on F10: the key-hint row names Tab.
 TEST(EndToEnd, KeyHintsNameTabWhereTheTerminalTakesF10) {
-    if (!haveTmux()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    Fixture fx;
-    fx.supportFiles();
-    fx.passage("DVORIM.TXT");
-    fx.passage("DVORIM.MIL");
-    auto tabOnHintRow = [](HeadlessScreen& screen) {
+    playAs("x snap y snap z snap Enter snap/18-23", "VTE_VERSION=7006", [](HeadlessScreen& screen) {
         auto& row = screen.cells[24];
         for (std::size_t i = 0; i + 2 < row.size(); ++i) {
             if (row[i].ch == U'F' && row[i + 1].ch == U'1' && row[i + 2].ch == U'0') {
@@ -340,15 +337,7 @@ TEST(EndToEnd, KeyHintsNameTabWhereTheTerminalTakesF10) {
                 row[i + 2].ch = U'b';
             }
         }
-    };
-    std::string skip;
-    playBoth(fx,
-             {80, 25, "x snap y snap z snap Enter snap/18-23", "tmux-256color", "VTE_VERSION=7006",
-              tabOnHintRow},
-             skip);
-    if (!skip.empty()) {
-        GTEST_SKIP() << skip;
-    }
+    });
 }
 
 // After the run, the tty the program ran on is back in line mode with echo, off the alternate
