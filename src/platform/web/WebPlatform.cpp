@@ -62,9 +62,12 @@ void WebPlatform::present() {
 }
 
 std::span<const std::uint8_t> WebPlatform::freshPicture() {
-    fresh_.invalidate();
-    fresh_.render(view(), render::blinkShownAt(static_cast<std::uint64_t>(zorvin_host_now())));
-    return fresh_.rgba();
+    if (!fresh_) {
+        fresh_ = std::make_unique<render::CellRenderer>();
+    }
+    fresh_->invalidate();
+    fresh_->render(view(), render::blinkShownAt(static_cast<std::uint64_t>(zorvin_host_now())));
+    return fresh_->rgba();
 }
 
 void WebPlatform::setMode(int columns) {

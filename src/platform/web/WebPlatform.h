@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "platform/Platform.h"
@@ -38,7 +39,8 @@ class WebPlatform : public Platform {
     const ScreenView* screen_ = nullptr;
     std::array<std::uint8_t, static_cast<std::size_t>(render::kTextRows) * 80 * 2> cells_{};
     render::CellRenderer renderer_;
-    render::CellRenderer fresh_;
+    // Only for the tests' comparisons, so made at their first call.
+    std::unique_ptr<render::CellRenderer> fresh_;
     // The keyboard call before this one was a key test that found nothing waiting.
     bool lastTestFoundNone_ = false;
 };

@@ -32,6 +32,16 @@
   ctx2d.fillStyle = "#000";
   ctx2d.fillRect(0, 0, WIDTH, HEIGHT);
 
+  // The logs of what the drill asked for (for tests and figures) keep their last entries only:
+  // a page left on the splash for a day must not fill the memory.
+  const LOG_LENGTH = 10000;
+  function remember(log, entry) {
+    log.push(entry);
+    if (log.length > LOG_LENGTH) {
+      log.shift();
+    }
+  }
+
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   // A turn of the event loop without the 4 ms floor of nested timers.
   const channel = new MessageChannel();
@@ -140,7 +150,7 @@
     },
     async delay(ms) {
       this.pausedSinceKeyTest = true;
-      this.events.push("delay " + ms);
+      remember(this.events, "delay " + ms);
       if (testing) {
         this.virtualClock += Math.max(ms, 0);
         await nextTurn();
@@ -150,9 +160,9 @@
     },
     async tone(hz, ms) {
       this.pausedSinceKeyTest = true;
-      this.tones.push([hz, ms]);
-      this.toneStarts.push(performance.now());
-      this.events.push("tone " + hz + " " + ms);
+      remember(this.tones, [hz, ms]);
+      remember(this.toneStarts, performance.now());
+      remember(this.events, "tone " + hz + " " + ms);
       if (testing) {
         this.virtualClock += Math.max(ms, 0);
         await nextTurn();
@@ -166,11 +176,11 @@
       await (testing ? nextTurn() : sleep(FRAME_MS));
     },
     bell() {
-      this.events.push("bell");
+      remember(this.events, "bell");
       sound(BELL_HZ, BELL_MS);
     },
     mode(columns) {
-      this.events.push("mode " + columns);
+      remember(this.events, "mode " + columns);
     },
     clockMs() {
       return testing ? this.virtualClock : Date.now() % 4294967296;
