@@ -1,8 +1,13 @@
 #include "app/ResultRecord.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "app/ReadingText.h"
 
@@ -40,6 +45,45 @@ std::optional<GapOutcome> outcomeNamed(const std::string& name) {
     return std::nullopt;
 }
 
+// Whole numbers are taken only as JSON integers within the target's range: the library's own
+// conversion casts a float such as 5e77 straight to an integer, which is undefined.
+template <typename T>
+T wholeNumber(const Json& value) {
+    if (!value.is_number_integer()) {
+        throw std::invalid_argument("not a whole number");
+    }
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+            throw std::invalid_argument("out of range");
+        }
+        return static_cast<T>(n);
+    }
+    const auto n = value.get<std::int64_t>();
+    if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max()) {
+        throw std::invalid_argument("out of range");
+    }
+    return static_cast<T>(n);
+}
+
+template <typename T>
+T valueOf(const Json& value) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        return wholeNumber<T>(value);
+    } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+        if (!value.is_array()) {
+            throw std::invalid_argument("not a list");
+        }
+        std::vector<int> out;
+        for (const Json& item : value) {
+            out.push_back(wholeNumber<int>(item));
+        }
+        return out;
+    } else {
+        return value.get<T>();
+    }
+}
+
 // A field the record cannot do without; throws the reason when it is missing or of the wrong
 // kind.
 template <typename T>
@@ -49,8 +93,10 @@ T required(const Json& object, const char* key) {
         throw std::runtime_error(std::string("no \"") + key + "\"");
     }
     try {
-        return it->get<T>();
+        return valueOf<T>(*it);
     } catch (const Json::exception&) {
+        throw std::runtime_error(std::string("\"") + key + "\" is not of its kind");
+    } catch (const std::invalid_argument&) {
         throw std::runtime_error(std::string("\"") + key + "\" is not of its kind");
     }
 }
@@ -61,11 +107,7 @@ T optional(const Json& object, const char* key, T fallback) {
     if (it == object.end() || it->is_null()) {
         return fallback;
     }
-    try {
-        return it->get<T>();
-    } catch (const Json::exception&) {
-        throw std::runtime_error(std::string("\"") + key + "\" is not of its kind");
-    }
+    return required<T>(object, key);
 }
 
 int count(const Json& object, const char* key) {

@@ -94,6 +94,23 @@ TEST(ResultRecord, ARecordWithoutGapOutcomesStillReads) {
     EXPECT_EQ(r->grade, 100);
 }
 
+// Numbers a person or a broken disk may leave in a file: never cast out of range.
+TEST(ResultRecord, NumbersThatAreNotWholeOrTooLargeAreRefused) {
+    const std::string head = R"({"zorvin":1,"gaps":)";
+    const std::string tail = R"(,"firstTry":0,"secondTry":0,"missed":0,"grade":0,"timeSpentMs":0})";
+    for (const char* gaps :
+         {"5.55556e+77", "2.5", "-1e300", "4294967296", "18446744073709551615"}) {
+        std::string why;
+        EXPECT_FALSE(parseJsonLine(head + gaps + tail, why)) << gaps;
+        EXPECT_NE(why.find("gaps"), std::string::npos) << gaps << ": " << why;
+    }
+    std::string why;
+    EXPECT_FALSE(
+        parseJsonLine(R"({"zorvin":1,"gaps":1,"firstTry":0,"secondTry":0,"missed":1,"grade":0,)"
+                      R"("gapOutcomes":[{"gap":1,"outcome":"missed","wrong":[1e99]}]})",
+                      why));
+}
+
 TEST(ResultsReader, CutAndForeignLinesAreSkippedWithAWarning) {
     const std::string good = toJsonLine(sampleRecord());
     const std::string cut = good.substr(0, good.size() / 2);
