@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing Zorvin need, and the npm
 # packages of the web page's browser tests.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ clang clang-tidy clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev libsdl2-dev libfribidi-dev libasound2-dev libpng-dev unifont nlohmann-json3-dev tmux python3 dialog time)
 # The web page: emscripten builds it, Chromium runs its tests under Node.js (a machine that
 # brings its own Node.js keeps it).

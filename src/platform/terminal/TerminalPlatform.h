@@ -15,8 +15,8 @@ struct TerminalOptions {
     BidiFix bidi = BidiFix::None;
 };
 
-// The real terminal through ncursesw (and SDL2 audio, loaded at the first tone). Throws FatalError when
-// standard input/output is not a terminal. The terminal is restored when the object is
+// The real terminal through ncursesw (and SDL2 audio, loaded at the first tone). Throws FatalError
+// when standard input/output is not a terminal. The terminal is restored when the object is
 // destroyed, and on signals and fatal errors.
 std::unique_ptr<Platform> makeTerminalPlatform(const TerminalOptions& options);
 
