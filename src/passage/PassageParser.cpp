@@ -266,16 +266,20 @@ class Parser {
                               "the passage has no gaps: the question section ends before its "
                               "first question block");
         }
+        if (!contains(line, gapTag(1))) {
+            // Without the text's end line, the questions' end line ended the text, and the
+            // question section seems to begin at the closing text.
+            refuseUnendedText(reader_.lastLine(),
+                              "the question section must begin with the tag line of gap 1, a "
+                              "line holding \"[1]\"");
+        }
         int q = 1;
         for (;;) {
             if (!contains(line, gapTag(q))) {
-                refuse(reader_.lastLine(),
-                       q == 1 ? "the question section must begin with the tag line of gap 1, a "
-                                "line holding \"[1]\""
-                              : "after the answers of gap " + num(q - 1) +
-                                    " this line must be the tag line of gap " + num(q) +
-                                    ", holding \"" + gapTag(q) +
-                                    "\", or the question section's end line \"^^^\"");
+                refuse(reader_.lastLine(), "after the answers of gap " + num(q - 1) +
+                                               " this line must be the tag line of gap " + num(q) +
+                                               ", holding \"" + gapTag(q) +
+                                               "\", or the question section's end line \"^^^\"");
             }
             if (const auto label = line.find(".1"); label != std::string::npos) {
                 line.resize(label + 2);
