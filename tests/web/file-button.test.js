@@ -1,7 +1,8 @@
-// The teacher's own files (here in reading order, UTF-8): chosen with the page's button, kept in the browser's storage over
-// a reload, run by the drill instead of the built-in passages (the same cells as the headless
-// display on the same folder), and removed again with the other button. Over a plain static
-// web server, as a school would put the page up.
+// The teacher's own files (here in reading order, UTF-8): chosen with the page's buttons, one
+// by one or as a folder, kept in the browser's storage over a reload, run by the drill instead
+// of the built-in passages (the same cells as the headless display on the same folder), and
+// removed again with the other button. Over a plain static web server, as a school would put
+// the page up.
 "use strict";
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -51,6 +52,13 @@ run(async (browser) => {
     await page.click("#remove-files");
     await removed;
     assert.match(await status(page), /3 built-in passage/);
+
+    // A whole folder, whatever else it holds.
+    const [folderChooser] = await Promise.all([page.waitForFileChooser(), page.click("#load-folder")]);
+    const again = page.waitForNavigation({ waitUntil: "load" });
+    await folderChooser.accept([folder]);
+    await again;
+    assert.match(await status(page), /1 passage\(s\) loaded from this computer/);
     assert.deepEqual(page.errors, []);
   } finally {
     server.close();
