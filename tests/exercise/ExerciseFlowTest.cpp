@@ -272,41 +272,49 @@ TEST(Exercise, NarrowPassageRunsWithEveryTextInsideTheScreen) {
     EXPECT_NE(hints[0], ' ');
     EXPECT_EQ(first[24][39], ' ');
 
-    // The long answer goes on to its window's second row.
-    bool wrapped = false;
-    for (const auto& shot : r.platform.shots) {
+    // Each text is pinned to the key reads where it must stand, and to no other: the shots are
+    // taken at every key read, in the order of the keys above.
+    const auto shotsWhere = [&](const auto& holds) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < r.platform.shots.size(); ++i) {
+            if (holds(r.platform.shots[i])) {
+                at.push_back(i);
+            }
+        }
+        return at;
+    };
+    // The long answer goes on to its window's second row while gap 2 is asked: before the
+    // wrong try, after its feedback (which covers the windows) and under the praise.
+    const auto wrapped = shotsWhere([](const auto& shot) {
         for (int w = 0; w < 3; ++w) {
             const std::string& top = shot[static_cast<std::size_t>(17 + 2 * w)];
             const std::string& bottom = shot[static_cast<std::size_t>(18 + 2 * w)];
             if (top.find("RIGHT.") != std::string::npos &&
                 bottom.find("this is") != std::string::npos) {
-                wrapped = true;
+                return true;
             }
         }
-    }
-    EXPECT_TRUE(wrapped);
-    // The long feedback is shown whole over two rows of the message box.
-    bool fullFeedback = false;
-    for (const auto& shot : r.platform.shots) {
+        return false;
+    });
+    EXPECT_EQ(wrapped, (std::vector<std::size_t>{2, 4, 5}));
+    // The long feedback is shown whole over two rows of the message box, at the wrong try.
+    const auto fullFeedback = shotsWhere([](const auto& shot) {
         const std::string both = shot[16] + shot[17] + shot[18];
-        if (both.find("a feedback") != std::string::npos &&
-            both.find("one row of the box") != std::string::npos) {
-            fullFeedback = true;
-        }
-    }
-    EXPECT_TRUE(fullFeedback);
+        return both.find("a feedback") != std::string::npos &&
+               both.find("one row of the box") != std::string::npos;
+    });
+    EXPECT_EQ(fullFeedback, (std::vector<std::size_t>{3}));
 
-    // End boxes on columns 5-35.
-    bool endBoxes = false;
-    for (const auto& shot : r.platform.shots) {
-        if (shot[15].find(s(texts::endLine1())) != std::string::npos &&
-            shot[18].find(s(texts::endLine2())) != std::string::npos) {
-            endBoxes = true;
-            EXPECT_EQ(static_cast<unsigned char>(shot[14][4]), 201);
-            EXPECT_EQ(static_cast<unsigned char>(shot[14][34]), 187);
-        }
+    // End boxes on columns 5-35, at the key read after the last gap.
+    const auto endBoxes = shotsWhere([](const auto& shot) {
+        return shot[15].find(s(texts::endLine1())) != std::string::npos &&
+               shot[18].find(s(texts::endLine2())) != std::string::npos;
+    });
+    EXPECT_EQ(endBoxes, (std::vector<std::size_t>{6}));
+    for (const std::size_t i : endBoxes) {
+        EXPECT_EQ(static_cast<unsigned char>(r.platform.shots[i][14][4]), 201);
+        EXPECT_EQ(static_cast<unsigned char>(r.platform.shots[i][14][34]), 187);
     }
-    EXPECT_TRUE(endBoxes);
 
     // The board across the whole width; every figure with its colon on the screen.
     EXPECT_EQ(screen.charAt(1, 6), 201);

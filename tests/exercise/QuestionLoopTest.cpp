@@ -32,19 +32,52 @@ TEST(AnswerOrder, EverySixOrdersOccurOverSeeds) {
     EXPECT_EQ(seen.size(), 6U);
 }
 
+// The question pane as the pupil first sees it: the rows of the three answer windows.
+std::string firstWindows(std::uint32_t clock, int drawsBefore) {
+    class FirstLook : public FakePlatform {
+      public:
+        int readKey() override {
+            if (shown.empty() && screen_ != nullptr) {
+                for (int r = 18; r <= 23; ++r) {
+                    shown += rowText(*screen_, r) + "\n";
+                }
+            }
+            return FakePlatform::readKey();
+        }
+        std::string shown;
+    };
+    FirstLook fake;
+    fake.clock = clock;
+    Program program(fake);
+    PassageBuilder().line("a[1]b").gap("RIGHT.", "WRONGA.", "WRONGB.").into(program);
+    // Whatever the generator gave out before (the help frames, an earlier exercise) must not
+    // matter: the exercise seeds it again from the clock.
+    for (int i = 0; i < drawsBefore; ++i) {
+        (void)program.random.next();
+    }
+    EXPECT_THROW(runExercise(program), ScriptEnded);
+    return fake.shown;
+}
+
 TEST(AnswerOrder, IsSeededFromTheClockAtTheStartOfEveryExercise) {
-    // Two runs at the same clock show the same windows; the words of both kinds occur.
+    std::set<std::string> seen;
+    for (std::uint32_t clock = 0; clock < 40; ++clock) {
+        SCOPED_TRACE(clock);
+        const std::string windows = firstWindows(clock, 0);
+        ASSERT_FALSE(windows.empty());
+        EXPECT_EQ(firstWindows(clock, 7), windows) << "the same clock, the same windows";
+        seen.insert(windows);
+    }
+    EXPECT_GE(seen.size(), 3U) << "another clock, another order";
+}
+
+TEST(AnswerOrder, PraiseAndWrongWordsAreBothDrawn) {
     std::set<std::string> praise;
     std::set<std::string> wrong;
-    std::string firstWindows;
-    for (std::uint32_t clock = 0; clock < 40; ++clock) {
+    for (std::uint32_t seed = 0; seed < 40; ++seed) {
         FakePlatform fake;
-        fake.clock = clock;
         Program program(fake);
-        PassageBuilder().line("a[1]b").gap("RIGHT.", "WRONGA.", "WRONGB.").into(program);
-        drawExerciseScreen(program);
-        program.random.seed(program.platform.clockMs());
-        (void)chooseAnswerOrder(program.random);
+        program.random.seed(seed);
         praise.insert(pickPraiseWord(program));
         wrong.insert(pickWrongWord(program));
     }

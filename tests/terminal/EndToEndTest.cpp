@@ -168,8 +168,9 @@ const char* const kTerminalEnv =
     "env -u VTE_VERSION -u MLTERM -u KONSOLE_VERSION -u KITTY_WINDOW_ID ";
 
 // Plays the script headless, then in tmux, and compares every snapped screen. Returns the
-// session for further checks (or null when the headless run gave nothing to compare).
-std::unique_ptr<TmuxSession> playBoth(const Fixture& fx, const Run& run, std::string& skip,
+// session for further checks (null, with a failure, when the headless run gave no reference
+// screen for every snap).
+std::unique_ptr<TmuxSession> playBoth(const Fixture& fx, const Run& run,
                                       HeadlessScreen* last = nullptr) {
     const fs::path keys = fx.dir() / "keys.txt";
     const fs::path screens = fx.dir() / "screens.txt";
@@ -190,8 +191,13 @@ std::unique_ptr<TmuxSession> playBoth(const Fixture& fx, const Run& run, std::st
             run.shownAs(w);
         }
     }
-    if (wanted.empty()) {
-        skip = "the program shows no screen for this script yet";
+    std::size_t snaps = 0;
+    for (const auto& t : tokens(run.script)) {
+        snaps += t.rfind("snap", 0) == 0 ? 1 : 0;
+    }
+    if (wanted.size() != snaps) {
+        ADD_FAILURE() << "the headless run gave " << wanted.size() << " reference screens for the "
+                      << snaps << " snaps of \"" << run.script << "\"";
         return nullptr;
     }
     auto tmux =
@@ -246,16 +252,10 @@ TEST(EndToEnd, EightyColumnsHebrewKeysAndBoxesMatchTheHeadlessScreens) {
     HeadlessScreen last;
     // Opening screen (40 columns), help, menu, the end prompt answered no with a Hebrew letter,
     // an 80-column passage with its boxes opened, help over it, the dictionary panel.
-    std::string skip;
     auto tmux =
-        playBoth(fx,
-                 {80, 25,
-                  "x snap y snap z snap Esc snap ל snap Enter snap/18-23 Down snap/18-23 F1 "
-                  "snap q snap/18-23 F10 snap Esc snap/18-23"},
-                 skip);
-    if (!skip.empty()) {
-        GTEST_SKIP() << skip;
-    }
+        playBoth(fx, {80, 25,
+                      "x snap y snap z snap Esc snap ל snap Enter snap/18-23 Down snap/18-23 F1 "
+                      "snap q snap/18-23 F10 snap Esc snap/18-23"});
 }
 
 TEST(EndToEnd, ControlBytesInATitleShowAsGlyphsAndChangeNothingInTheTerminal) {
@@ -270,17 +270,11 @@ TEST(EndToEnd, ControlBytesInATitleShowAsGlyphsAndChangeNothingInTheTerminal) {
                         "31m\x07");
     fs::copy_file(kContent / "passages" / "GINA.MIL", fx.dir() / "passages" / "ACTRL.MIL");
     fx.passage("GINA.TXT");
-    std::string skip;
     const int cols = 90;
     const int rows = 27;
-    auto tmux =
-        playBoth(fx,
-                 {cols, rows, "x snap y snap z snap Enter snap/18-23 F10 snap/18-23 Esc snap/18-23",
-                  "screen"},
-                 skip);
-    if (!skip.empty()) {
-        GTEST_SKIP() << skip;
-    }
+    auto tmux = playBoth(
+        fx, {cols, rows, "x snap y snap z snap Enter snap/18-23 F10 snap/18-23 Esc snap/18-23",
+             "screen"});
     EXPECT_NE(tmux->format("#{pane_title}"), "owned");
     EXPECT_EQ(tmux->format("#{alternate_on}"), "1");
     EXPECT_EQ(tmux->buffers(), "") << "nothing reached the clipboard";
@@ -301,11 +295,7 @@ void playAs(const std::string& script, const std::string& env,
     fx.supportFiles();
     fx.passage("DVORIM.TXT");
     fx.passage("DVORIM.MIL");
-    std::string skip;
-    playBoth(fx, {80, 25, script, "tmux-256color", env, shownAs}, skip);
-    if (!skip.empty()) {
-        GTEST_SKIP() << skip;
-    }
+    playBoth(fx, {80, 25, script, "tmux-256color", env, shownAs});
 }
 
 // kitty shows each run of Hebrew letters reversed, so the program sends it reversed; what a
