@@ -6,8 +6,10 @@
 #include "platform/sound/ToneGenerator.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <chrono>
 #include <cstdint>
@@ -90,6 +92,11 @@ struct Library {
     SoundLibrary library;
     const char* file;  // the library's file name
 };
+
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const Library& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ToneWave : public ::testing::TestWithParam<Library> {
   protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,11 @@ struct Case {
     std::string bytes;
     std::vector<int> codes;
 };
+
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyTable : public ::testing::TestWithParam<Case> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -27,6 +29,11 @@ struct DetectCase {
     BidiFix bidi;
     bool takesF10;
 };
+
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const DetectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Detection : public ::testing::TestWithParam<DetectCase> {};
 
@@ -139,6 +146,11 @@ struct SentCase {
     bool osc;
 };
 
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const SentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BackendSends : public ::testing::TestWithParam<SentCase> {};
 
 TEST_P(BackendSends, HebrewAndControlsAsTheTerminalNeeds) {
@@ -191,6 +203,11 @@ struct ProgramCase {
     const char* option;  // extra command-line option, or ""
     BidiFix expect;
 };
+
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const ProgramCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProgramSends : public ::testing::TestWithParam<ProgramCase> {};
 

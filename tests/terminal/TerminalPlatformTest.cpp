@@ -2,7 +2,9 @@
 // terminal, and the terminal put back on every way out.
 
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
+#include <ostream>
 
 #include <chrono>
 #include <csignal>
@@ -221,6 +223,11 @@ struct EndingCase {
     Ending how;
 };
 
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TerminalRestored : public ::testing::TestWithParam<EndingCase> {};
 
 // After the end the tty is back in line mode with echo, the alternate screen has been left and
@@ -388,6 +395,11 @@ struct ToneTimeCase {
     bool mute;
     const char* alsaConfig;  // the configuration ALSA reads instead of the system's
 };
+
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const ToneTimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ToneTime : public ::testing::TestWithParam<ToneTimeCase> {};
 

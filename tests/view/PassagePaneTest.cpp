@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "view/PaneFixture.h"
 #include "view/PassagePane.h"
 #include "view/Scrolling.h"
@@ -49,6 +51,11 @@ struct RegionCase {
     const char* row2;
     const char* row3;
 };
+
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const RegionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RegionOverLines : public ::testing::TestWithParam<RegionCase> {};
 
