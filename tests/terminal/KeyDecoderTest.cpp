@@ -117,6 +117,46 @@ TEST(KeyDecoder, EndlessSequenceIsDroppedNotHeld) {
     EXPECT_EQ(decodeAll(d), std::vector<int>({'z'}));
 }
 
+TEST(KeyDecoder, ControlStringsAreSwallowedWholeUpToStOrBel) {
+    struct Answer {
+        const char* name;
+        std::string bytes;
+    };
+    const Answer cases[] = {
+        {"colour answer ended by BEL", "\x1b]11;rgb:0/0/0\x07"},
+        {"colour answer ended by ST", "\x1b]11;rgb:0000/0000/0000\x1b\\"},
+        {"device control string", "\x1bP1$r0m\x1b\\"},
+        {"application program command", "\x1b_Gi=1;OK\x1b\\"},
+        {"privacy message", "\x1b^hidden\x07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyDecoder d;
+        d.feed("a" + c.bytes + "b", 0);
+        EXPECT_EQ(decodeAll(d), std::vector<int>({'a', 'b'}));
+        EXPECT_EQ(d.msUntilExpiry(0), -1);
+        // In pieces, as a slow terminal sends it.
+        KeyDecoder slow;
+        for (std::size_t i = 0; i < c.bytes.size(); ++i) {
+            slow.feed(c.bytes.substr(i, 1), i);
+        }
+        slow.feed("x", c.bytes.size());
+        EXPECT_EQ(decodeAll(slow), std::vector<int>({'x'}));
+    }
+}
+
+TEST(KeyDecoder, AControlStringCutShortAtExpiryGivesNoKeys) {
+    KeyDecoder d;
+    d.feed("\x1b]11;rgb:0/0", 0);
+    d.expire(60);
+    EXPECT_FALSE(d.hasKey());
+    EXPECT_EQ(d.msUntilExpiry(60), -1);
+    // Esc and "]" typed alone are the two keys.
+    d.feed("\x1b]", 100);
+    d.expire(160);
+    EXPECT_EQ(decodeAll(d), std::vector<int>({27, ']'}));
+}
+
 TEST(KeyDecoder, ClearDropsCodesAndPartialInput) {
     KeyDecoder d;
     d.feed("ab\x1b[", 0);

@@ -10,28 +10,40 @@ namespace zorvin {
 namespace {
 
 constexpr char kEsc = '\x1b';
+constexpr char kBel = '\x07';
 // Longer "sequences" are noise; they are dropped rather than held for ever.
 constexpr std::size_t kMaxSequence = 32;
+// A terminal's answer in a control string (a colour report, say) is far shorter.
+constexpr std::size_t kMaxControlString = 4096;
+
+using Key = KeyDecoder::Key;
+
+constexpr Key plain(int code) {
+    return {Key::Kind::Plain, code};
+}
+constexpr Key extended(int scan) {
+    return {Key::Kind::Extended, scan};
+}
 
 struct FinalKey {
     char final;
-    int scan;
+    Key key;
 };
 
 // ESC [ ... final and ESC O final: cursor keys in normal and application mode, Home and End
 // in their xterm forms, F1-F4 as xterm and VT100 send them (modifier parameters ignored).
 constexpr std::array<FinalKey, 11> kFinalKeys = {{
-    {'A', keys::kUp},
-    {'B', keys::kDown},
-    {'C', keys::kRight},
-    {'D', keys::kLeft},
-    {'H', keys::kHome},
-    {'F', keys::kEnd},
-    {'P', keys::kF1},
-    {'Q', 0x3C},           // F2
-    {'R', 0x3D},           // F3
-    {'S', 0x3E},           // F4
-    {'M', -keys::kEnter},  // keypad Enter (application keypad): plain Enter
+    {'A', extended(keys::kUp)},
+    {'B', extended(keys::kDown)},
+    {'C', extended(keys::kRight)},
+    {'D', extended(keys::kLeft)},
+    {'H', extended(keys::kHome)},
+    {'F', extended(keys::kEnd)},
+    {'P', extended(keys::kF1)},
+    {'Q', extended(0x3C)},       // F2
+    {'R', extended(0x3D)},       // F3
+    {'S', extended(0x3E)},       // F4
+    {'M', plain(keys::kEnter)},  // keypad Enter (application keypad)
 }};
 
 struct TildeKey {
@@ -48,37 +60,43 @@ constexpr std::array<TildeKey, 20> kTildeKeys = {{
 
 // ESC [ [ letter: the Linux console's F1-F5.
 constexpr std::array<FinalKey, 5> kLinuxConsoleKeys = {{
-    {'A', 0x3B},
-    {'B', 0x3C},
-    {'C', 0x3D},
-    {'D', 0x3E},
-    {'E', 0x3F},
+    {'A', extended(0x3B)},
+    {'B', extended(0x3C)},
+    {'C', extended(0x3D)},
+    {'D', extended(0x3E)},
+    {'E', extended(0x3F)},
 }};
 
 struct PlainKey {
     unsigned char byte;
-    int code;  // >= 0: that code; < 0: extended key with scan code -code
+    Key key;
 };
 
 // Single bytes that stand for another key. "?" and Tab are the stand-ins for F1 (help) and
 // F10 (dictionary) on terminals that keep those keys for themselves; the program gives "?"
 // and Tab no meaning of their own. Code 0 (Ctrl-Space) would start a false extended key.
 constexpr std::array<PlainKey, 5> kPlainKeys = {{
-    {'\n', keys::kEnter},
-    {0x7F, keys::kBackspace},
-    {'?', -keys::kF1},
-    {'\t', -keys::kF10},
-    {0, 256},  // dropped
+    {'\n', plain(keys::kEnter)},
+    {0x7F, plain(keys::kBackspace)},
+    {'?', extended(keys::kF1)},
+    {'\t', extended(keys::kF10)},
+    {0, Key{}},  // dropped
 }};
 
 template <typename Table>
-int lookupFinal(const Table& table, char final) {
+Key lookupFinal(const Table& table, char final) {
     for (const auto& k : table) {
         if (k.final == final) {
-            return k.scan;
+            return k.key;
         }
     }
-    return 0;
+    return {};
+}
+
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC) and ESC ^ (PM) open a control string, which runs to
+// ST (ESC \) or BEL.
+bool opensControlString(char intro) {
+    return intro == ']' || intro == 'P' || intro == '_' || intro == '^';
 }
 
 }  // namespace
@@ -142,34 +160,74 @@ void KeyDecoder::decode(bool final) {
             continue;
         }
         pending_.erase(0, 1);
-        int code = b;
+        Key key = plain(b);
         for (const auto& k : kPlainKeys) {
             if (k.byte == b) {
-                code = k.code;
+                key = k.key;
             }
         }
-        if (code < 0) {
-            pushExtended(-code);
-        } else if (code < 256) {
-            push(code);
-        }
+        pushKey(key);
     }
+}
+
+void KeyDecoder::pushKey(const Key& key) {
+    if (key.kind == Key::Kind::Plain) {
+        push(key.code);
+    } else if (key.kind == Key::Kind::Extended) {
+        pushExtended(key.code);
+    }
+}
+
+bool KeyDecoder::plainEsc() {
+    pending_.erase(0, 1);
+    push(keys::kEsc);
+    return true;
 }
 
 bool KeyDecoder::decodeEscape(bool final) {
     // A lone Esc, or Esc followed by something that starts no sequence, is the Esc key.
-    auto plainEsc = [this] {
-        pending_.erase(0, 1);
-        push(keys::kEsc);
-        return true;
-    };
     if (pending_.size() < 2) {
         return final ? plainEsc() : false;
     }
     const char intro = pending_[1];
-    if (intro != '[' && intro != 'O') {
+    if (intro == '[' || intro == 'O') {
+        return decodeKeySequence(final);
+    }
+    if (opensControlString(intro)) {
+        return swallowControlString(final);
+    }
+    return plainEsc();
+}
+
+bool KeyDecoder::swallowControlString(bool final) {
+    for (std::size_t i = 2; i < pending_.size(); ++i) {
+        if (pending_[i] == kBel) {
+            pending_.erase(0, i + 1);
+            return true;
+        }
+        if (pending_[i] == kEsc && i + 1 < pending_.size() && pending_[i + 1] == '\\') {
+            pending_.erase(0, i + 2);
+            return true;
+        }
+    }
+    if (pending_.size() > kMaxControlString) {
+        pending_.clear();
+        return true;
+    }
+    if (!final) {
+        return false;
+    }
+    // Time is up. Esc and the introducer alone were typed as keys; anything longer is a
+    // terminal's answer cut short, and none of it is a key.
+    if (pending_.size() == 2) {
         return plainEsc();
     }
+    pending_.clear();
+    return true;
+}
+
+bool KeyDecoder::decodeKeySequence(bool final) {
+    const char intro = pending_[1];
     std::size_t i = 2;
     const bool linuxConsole = intro == '[' && pending_.size() > 2 && pending_[2] == '[';
     if (linuxConsole) {
@@ -198,9 +256,9 @@ bool KeyDecoder::decodeEscape(bool final) {
     const std::string params = pending_.substr(linuxConsole ? 3 : 2, i - (linuxConsole ? 3 : 2));
     pending_.erase(0, i + 1);
 
-    int scan = 0;
+    Key key;
     if (linuxConsole) {
-        scan = lookupFinal(kLinuxConsoleKeys, finalByte);
+        key = lookupFinal(kLinuxConsoleKeys, finalByte);
     } else if (finalByte == '~' && intro == '[') {
         int number = 0;
         for (char c : params) {
@@ -214,17 +272,13 @@ bool KeyDecoder::decodeEscape(bool final) {
         }
         for (const auto& k : kTildeKeys) {
             if (k.number == number) {
-                scan = k.scan;
+                key = extended(k.scan);
             }
         }
     } else {
-        scan = lookupFinal(kFinalKeys, finalByte);
+        key = lookupFinal(kFinalKeys, finalByte);
     }
-    if (scan < 0) {
-        push(-scan);
-    } else if (scan > 0) {
-        pushExtended(scan);
-    }
+    pushKey(key);
     // Any other complete sequence (a key the program has no use for, a terminal report) is
     // swallowed whole, so none of its bytes arrive as keys.
     return true;

@@ -2,7 +2,8 @@
 // Turns the bytes a terminal sends for keys into the program's key codes: plain keys as their
 // code, extended keys as 0 followed by the PC scan code, and UTF-8 letters (a Hebrew layout)
 // as their code page 862 codes. A lone Esc is told from the start of a key sequence by time:
-// when nothing follows it within kEscTimeoutMs it is the Esc key.
+// when nothing follows it within kEscTimeoutMs it is the Esc key. A terminal's control strings
+// (OSC, DCS, APC, PM: an answer to a colour query, say) are swallowed whole, up to ST or BEL.
 
 #include <cstdint>
 #include <deque>
@@ -13,6 +14,13 @@ namespace zorvin {
 
 class KeyDecoder {
   public:
+    // What a byte or a sequence stands for: nothing, a plain code, or an extended key.
+    struct Key {
+        enum class Kind { None, Plain, Extended };
+        Kind kind = Kind::None;
+        int code = 0;  // the plain code, or the extended key's scan code
+    };
+
     static constexpr int kEscTimeoutMs = 50;
 
     // Bytes read from the terminal at time nowMs (any monotonic millisecond clock).
@@ -29,9 +37,14 @@ class KeyDecoder {
 
   private:
     void decode(bool final);
-    // Decodes one escape sequence at the front of pending_; returns false when it is unfinished.
+    // Each decodes what starts at the front of pending_ (an Esc, a cursor or function key
+    // sequence, a control string, a UTF-8 letter) and returns false when it is unfinished.
     bool decodeEscape(bool final);
+    bool decodeKeySequence(bool final);
+    bool swallowControlString(bool final);
+    bool plainEsc();
     bool decodeUtf8(bool final);
+    void pushKey(const Key& key);
     void push(int code) { codes_.push_back(code); }
     void pushExtended(int scan) {
         codes_.push_back(0);  // the extended-key prefix
