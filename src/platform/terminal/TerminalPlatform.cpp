@@ -24,6 +24,7 @@
 #include "platform/ScreenView.h"
 #include "platform/sound/ToneGenerator.h"
 #include "platform/terminal/BidiOutput.h"
+#include "platform/terminal/CellDiff.h"
 #include "platform/terminal/KeyDecoder.h"
 #include "platform/terminal/TerminalGuard.h"
 #include "platform/terminal/TerminalType.h"
@@ -142,8 +143,6 @@ class TerminalPlatform : public Platform {
     void pump(int timeoutMs);
     void sleepUntil(std::uint64_t deadlineUs);
     void forgetShadow() { std::fill(shadow_.begin(), shadow_.end(), kUnknownCell); }
-
-    static constexpr std::uint32_t kUnknownCell = 0xFFFFFFFFu;
 
     TerminalOptions options_;
     SCREEN* term_ = nullptr;
@@ -313,6 +312,7 @@ void TerminalPlatform::present() {
     const int top = (LINES - kNeedRows) / 2;
     bool changed = false;
     std::array<std::uint32_t, kMaxColumns> rowCells{};
+    std::vector<CellRun> runs;
     for (int row = 1; row <= kNeedRows; ++row) {
         const auto cells = screen_->row(row - 1).first(
             std::min(screen_->row(row - 1).size(), static_cast<std::size_t>(width_)));
@@ -322,16 +322,17 @@ void TerminalPlatform::present() {
                         (static_cast<std::uint32_t>(cells[col].attr) << 8);
         }
         prepareRow(options_.bidi, line);
-        for (int col = 1; col <= static_cast<int>(line.size()); ++col) {
-            const std::uint32_t cell = line[static_cast<std::size_t>(col - 1)];
-            const auto ch = static_cast<std::uint8_t>(cell & 0xFF);
-            const auto attr = static_cast<std::uint8_t>(cell >> 8);
-            auto& seen = shadow_[static_cast<std::size_t>((row - 1) * kMaxColumns + col - 1)];
-            if (seen == cell) {
-                continue;
+        const std::span<std::uint32_t> shown(
+            shadow_.data() + static_cast<std::size_t>((row - 1) * kMaxColumns), line.size());
+        runs.clear();
+        changedRuns(shown, line, runs);
+        for (const CellRun& run : runs) {
+            for (std::size_t k = 0; k < run.cells.size(); ++k) {
+                const std::uint32_t cell = run.cells[k];
+                drawCell(left + run.col + static_cast<int>(k), top + row - 1,
+                         static_cast<std::uint8_t>(cell & 0xFF),
+                         static_cast<std::uint8_t>(cell >> 8));
             }
-            seen = cell;
-            drawCell(left + col - 1, top + row - 1, ch, attr);
             changed = true;
         }
     }
