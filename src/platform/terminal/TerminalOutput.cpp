@@ -1,0 +1,360 @@
+#include "platform/terminal/TerminalOutput.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <span>
+
+#include "platform/Errors.h"
+#include "platform/terminal/BidiOutput.h"
+#include "platform/terminal/CellDiff.h"
+#include "platform/terminal/TerminalGuard.h"
+#include "platform/terminal/TerminalType.h"
+#include "screen/Cp862.h"
+
+#undef timeout
+
+namespace zorvin {
+
+namespace {
+
+constexpr int kNeedColumns = 80;
+constexpr int kNeedRows = ScreenView::kRows;
+
+// Terminals that reorder right-to-left text themselves (VTE) are asked to show cells in the
+// order they are sent: BiDi support mode reset is the explicit mode. Others ignore it.
+constexpr const char* kBidiExplicit = "\x1b[8l";
+constexpr const char* kBidiImplicit = "\x1b[8h";
+
+std::string capability(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) {
+        return {};
+    }
+    return s;
+}
+
+// The PC colour numbers against the curses ones.
+constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
+
+// Straight to the terminal, in order with what curses has already flushed (putp would go
+// through the C library's buffer and arrive late).
+void sendRaw(const std::string& bytes) {
+    std::fflush(stdout);
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, data, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+// What the orderly restore sends after curses has given the terminal back.
+std::string gEndBytes = kBidiImplicit;
+
+void orderlyRestore() {
+    if (!isendwin()) {
+        endwin();
+    }
+    sendRaw(gEndBytes);
+}
+
+}  // namespace
+
+TerminalOutput::TerminalOutput(BidiFix bidi) : bidi_(bidi) {
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        throw FatalError(
+            "the terminal display needs a terminal on standard input and output "
+            "(use --display=headless otherwise)");
+    }
+    // Only the character set matters here (for curses and wcwidth); loading every other part
+    // of the user's locale would cost a dozen files at each start and change nothing shown.
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        // The glyphs are sent as UTF-8 whatever the locale says; today's terminals expect it.
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+        const auto cp = static_cast<wchar_t>(kCp862ToUnicode[i]);
+        // A glyph the terminal would draw wider or narrower than one cell would shift the row.
+        glyphs_[i] = ::wcwidth(cp) == 1 ? cp : L'?';
+    }
+    forgetShadow();
+
+    terminal_guard::saveOriginalMode();
+    if (const char* term = std::getenv("TERM"); term == nullptr || *term == '\0') {
+        throw FatalError(
+            "TERM is not set, so the terminal's type is unknown (set it, say TERM=xterm-256color, "
+            "or use --display=headless)");
+    }
+    // An unknown terminal type is found out without newterm, which leaks what it had set up.
+    if (!terminalTypeKnown(STDOUT_FILENO)) {
+        const char* name = std::getenv("TERM");
+        throw FatalError(std::string("cannot use the terminal type \"") +
+                         (name != nullptr ? name : "") + "\"");
+    }
+    term_ = newterm(nullptr, stdout, stdin);
+    if (term_ == nullptr) {
+        const char* name = std::getenv("TERM");
+        throw FatalError(std::string("cannot use the terminal type \"") +
+                         (name != nullptr ? name : "") + "\"");
+    }
+    set_term(term_);
+    if (capability("cup").empty()) {
+        endwin();
+        delscreen(term_);
+        term_ = nullptr;
+        const char* name = std::getenv("TERM");
+        throw FatalError(std::string("the terminal type \"") + (name != nullptr ? name : "") +
+                         "\" cannot place the cursor (use --display=headless)");
+    }
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    typeahead(-1);  // finish every update even while keys arrive
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+    cursorShown_ = false;
+    setUpColours();
+    sendRaw(startBytes());
+
+    gEndBytes = kBidiImplicit + bidiEndBytes(bidi_);
+    std::string restore =
+        capability("sgr0") + capability("cnorm") + capability("rmcup") + gEndBytes;
+    terminal_guard::arm(restore, orderlyRestore);
+    relayout();
+}
+
+TerminalOutput::~TerminalOutput() {
+    terminal_guard::restore();
+    if (term_ != nullptr) {
+        delscreen(term_);
+    }
+}
+
+std::string TerminalOutput::startBytes() const {
+    return kBidiExplicit + bidiStartBytes(bidi_);
+}
+
+void TerminalOutput::forgetShadow() {
+    std::fill(shadow_.begin(), shadow_.end(), kUnknownCell);
+}
+
+void TerminalOutput::setUpColours() {
+    if (!has_colors() || start_color() != OK) {
+        return;
+    }
+    // Cells never use pair 0; made the terminal's own colours, it is what the margins around
+    // the screen show, and what curses returns to after each update costs 14 bytes instead
+    // of 24.
+    use_default_colors();
+    sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 129;
+    if (!sixteenColours_ && COLOR_PAIRS < 64) {
+        return;
+    }
+    colours_ = true;
+    const int foregrounds = sixteenColours_ ? 16 : 8;
+    for (int fg = 0; fg < foregrounds; ++fg) {
+        for (int bg = 0; bg < 8; ++bg) {
+            const short pair = pairFor(fg, bg);
+            if (pair == 0) {
+                continue;
+            }
+            const auto f =
+                static_cast<short>(kCursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8));
+            init_pair(pair, f, kCursesColour[static_cast<std::size_t>(bg)]);
+        }
+    }
+}
+
+short TerminalOutput::pairFor(int fg, int bg) const {
+    if (sixteenColours_) {
+        return static_cast<short>(1 + fg * 8 + bg);
+    }
+    // Eight colours: 64 pairs at most, and pair 0 is the terminal's own default colours, so
+    // black on black goes without a pair of its own (see drawCell).
+    return static_cast<short>((fg & 7) * 8 + bg);
+}
+
+void TerminalOutput::drawCell(int x, int y, std::uint8_t ch, std::uint8_t attr) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    attr_t a = A_NORMAL;
+    if ((attr & 0x80) != 0) {
+        a |= A_BLINK;
+    }
+    short pair = 0;
+    if (colours_) {
+        pair = pairFor(fg, bg);
+        if (!sixteenColours_ && (fg & 8) != 0) {
+            a |= A_BOLD;
+        }
+        if (pair == 0) {
+            // Black on black: a blank looks the same in light grey on black; dark grey text
+            // on black shows in light grey, the nearest colour left.
+            pair = pairFor(7, 0);
+            a &= ~A_BOLD;
+            if (fg == 0) {
+                ch = ' ';
+            }
+        }
+    } else if (bg == 7 || (bg != 0 && fg == 0)) {
+        a |= A_REVERSE;
+    }
+    const wchar_t text[3] = {glyphs_[ch], marksAfter(bidi_, ch) ? kLeftToRightMark : L'\0', L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, a, pair, nullptr);
+    mvwadd_wch(stdscr, y, x, &cell);
+}
+
+void TerminalOutput::present() {
+    if (screen_ == nullptr || tooSmall_) {
+        return;
+    }
+    const int left = (COLS - width_) / 2;
+    const int top = (LINES - kNeedRows) / 2;
+    bool changed = false;
+    std::array<std::uint32_t, kMaxColumns> rowCells{};
+    std::vector<CellRun> runs;
+    for (int row = 1; row <= kNeedRows; ++row) {
+        const auto cells = screen_->row(row - 1).first(
+            std::min(screen_->row(row - 1).size(), static_cast<std::size_t>(width_)));
+        const std::span<std::uint32_t> line(rowCells.data(), cells.size());
+        for (std::size_t col = 0; col < cells.size(); ++col) {
+            line[col] = static_cast<std::uint32_t>(cells[col].ch) |
+                        (static_cast<std::uint32_t>(cells[col].attr) << 8);
+        }
+        prepareRow(bidi_, line);
+        const std::span<std::uint32_t> shown(
+            shadow_.data() + static_cast<std::size_t>((row - 1) * kMaxColumns), line.size());
+        runs.clear();
+        changedRuns(shown, line, runs);
+        for (const CellRun& run : runs) {
+            for (std::size_t k = 0; k < run.cells.size(); ++k) {
+                const std::uint32_t cell = run.cells[k];
+                drawCell(left + run.col + static_cast<int>(k), top + row - 1,
+                         static_cast<std::uint8_t>(cell & 0xFF),
+                         static_cast<std::uint8_t>(cell >> 8));
+            }
+            changed = true;
+        }
+    }
+    const CursorState cursor = screen_->cursor();
+    if (cursor.visible != cursorShown_) {
+        curs_set(cursor.visible ? 1 : 0);
+        leaveok(stdscr, cursor.visible ? FALSE : TRUE);
+        cursorShown_ = cursor.visible;
+        changed = true;
+    }
+    if (cursor.visible) {
+        wmove(stdscr, top + cursor.row, left + cursor.col);
+        changed = true;
+    }
+    if (changed) {
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+}
+
+void TerminalOutput::showNotice() {
+    werase(stdscr);
+    const std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
+    // The Hebrew lines stand in screen order, as every text of the program, and go out through
+    // the same per-terminal handling as the cells.
+    const std::string lines[] = {
+        "Please make this terminal larger:",
+        "Zorvin needs at least 80 x 25,",
+        "this one is " + size + ".",
+        "",
+        std::string(":ףוסמה תא לידגהל שי"_cp),
+        std::string("80 x 25 תוחפל הכירצ תינכתה"_cp),
+        size + std::string(" :הז ףוסמ לש ולדוג"_cp),
+    };
+    constexpr int kLines = static_cast<int>(std::size(lines));
+    constexpr std::uint8_t kNoticeAttr = 0x07;
+    const int top = std::max(0, (LINES - kLines) / 2);
+    std::vector<std::uint32_t> cells;
+    for (int i = 0; i < kLines && top + i < LINES; ++i) {
+        const std::string& text = lines[static_cast<std::size_t>(i)];
+        const int x = std::max(0, (COLS - static_cast<int>(text.size())) / 2);
+        const auto shown =
+            static_cast<std::size_t>(std::clamp(COLS - x, 0, static_cast<int>(text.size())));
+        cells.clear();
+        for (std::size_t k = 0; k < shown; ++k) {
+            cells.push_back(static_cast<std::uint8_t>(text[k]) | (kNoticeAttr << 8));
+        }
+        prepareRow(bidi_, cells);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            drawCell(x + static_cast<int>(k), top + i, static_cast<std::uint8_t>(cells[k] & 0xFF),
+                     kNoticeAttr);
+        }
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalOutput::relayout() {
+    struct winsize ws {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        resizeterm(ws.ws_row, ws.ws_col);
+    }
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    forgetShadow();
+    tooSmall_ = COLS < kNeedColumns || LINES < kNeedRows;
+    if (tooSmall_) {
+        showNotice();
+    } else {
+        present();
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+}
+
+void TerminalOutput::resume() {
+    // The stop handler gave the terminal back to the shell; take it again and repaint.
+    reset_prog_mode();
+    sendRaw(capability("smcup") + startBytes());
+    const bool visible = screen_ != nullptr && screen_->cursor().visible;
+    curs_set(visible ? 1 : 0);  // the cursor state sent out again
+    cursorShown_ = visible;
+    terminal_guard::rearm();
+    relayout();
+}
+
+void TerminalOutput::setMode(int columns) {
+    width_ = columns == 40 ? 40 : 80;
+    if (!tooSmall_) {
+        werase(stdscr);
+        forgetShadow();
+    }
+}
+
+void TerminalOutput::bell() {
+    present();
+    beep();
+}
+
+}  // namespace zorvin

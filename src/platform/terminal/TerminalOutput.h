@@ -1,0 +1,62 @@
+#pragma once
+// The terminal's screen through ncursesw: takes the terminal, draws the runs of cells the cell
+// diff finds changed (through the per-terminal handling of Hebrew), the cursor, the margins
+// around a screen smaller than the terminal and the notice of a terminal too small, and gives
+// the terminal back. Throws FatalError when standard input/output is not a usable terminal.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ScreenView.h"
+#include "platform/terminal/TerminalQuirks.h"
+
+struct screen;  // curses' SCREEN, kept out of this header with the rest of curses
+
+namespace zorvin {
+
+class TerminalOutput {
+  public:
+    explicit TerminalOutput(BidiFix bidi);
+    ~TerminalOutput();
+    TerminalOutput(const TerminalOutput&) = delete;
+    TerminalOutput& operator=(const TerminalOutput&) = delete;
+
+    void attach(const ScreenView& screen) { screen_ = &screen; }
+    void setMode(int columns);
+    // Sends what changed on the attached screen since the last call.
+    void present();
+    // Lays the screen out again for the terminal's size now, and repaints it all.
+    void relayout();
+    // Takes the terminal back after a stop and repaints.
+    void resume();
+    void bell();
+    // The terminal is too small for the screen, which is not shown.
+    bool tooSmall() const { return tooSmall_; }
+
+  private:
+    static constexpr int kMaxColumns = 80;
+
+    void setUpColours();
+    void drawCell(int x, int y, std::uint8_t ch, std::uint8_t attr);
+    std::string startBytes() const;
+    short pairFor(int fg, int bg) const;
+    void showNotice();
+    void forgetShadow();
+
+    BidiFix bidi_;
+    struct screen* term_ = nullptr;
+    const ScreenView* screen_ = nullptr;
+    int width_ = 80;
+    bool cursorShown_ = true;
+    bool tooSmall_ = false;
+    bool sixteenColours_ = false;
+    bool colours_ = false;
+    std::array<wchar_t, 256> glyphs_{};
+    // What each cell showed when last presented.
+    std::vector<std::uint32_t> shadow_ =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(ScreenView::kRows * kMaxColumns));
+};
+
+}  // namespace zorvin

@@ -1,0 +1,176 @@
+#include "platform/terminal/TerminalWait.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/Errors.h"
+#include "platform/sound/ToneGenerator.h"
+#include "platform/terminal/TerminalGuard.h"
+#include "platform/terminal/TerminalOutput.h"
+
+namespace zorvin {
+
+namespace {
+
+// How long a key test that finds nothing waits before it answers, so that a polling loop
+// sleeps in the kernel instead of spinning; a key typed meanwhile ends the wait at once. A key
+// test among other work (the splash between its banner steps) waits briefly; one that follows
+// another key test with nothing in between is a loop that does nothing but wait, and waits
+// longer.
+constexpr int kKeyTestWaitMs = 10;
+constexpr int kKeyTestLoopWaitMs = 100;
+// Without the wake-up pipe (no descriptor was left for it, say under "ulimit -n 4") a signal
+// still cuts a wait short, and waits are kept this short to see one that came just before.
+constexpr int kNoPipeWaitMs = 100;
+
+std::uint64_t nowUs() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::uint64_t nowMs() {
+    return nowUs() / 1000;
+}
+
+// The deadline ms milliseconds from now, in microseconds.
+std::uint64_t deadlineIn(int ms) {
+    return nowUs() + static_cast<std::uint64_t>(std::max(0, ms)) * 1000;
+}
+
+}  // namespace
+
+void TerminalWait::handleEvents() {
+    const auto events = terminal_guard::takeEvents();
+    if (events.resumed) {
+        output_.resume();
+    } else if (events.resized) {
+        output_.relayout();
+    }
+}
+
+void TerminalWait::pump(int timeoutMs) {
+    std::array<pollfd, 2> fds{};
+    fds[0] = {STDIN_FILENO, POLLIN, 0};
+    fds[1] = {terminal_guard::wakeFd(), POLLIN, 0};
+    const bool piped = fds[1].fd >= 0;
+    const nfds_t count = piped ? 2 : 1;
+    if (!piped && (timeoutMs < 0 || timeoutMs > kNoPipeWaitMs)) {
+        timeoutMs = kNoPipeWaitMs;
+    }
+    timespec ts{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+    const int n = ::ppoll(fds.data(), count, timeoutMs < 0 ? nullptr : &ts, nullptr);
+    if (n < 0 && errno != EINTR) {
+        throw FatalError(std::string("waiting for the keyboard failed: ") + std::strerror(errno));
+    }
+    if (!piped || (n > 0 && fds[1].revents != 0)) {
+        handleEvents();
+    }
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        char buf[256];
+        const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
+            throw FatalError("the terminal has gone away");
+        }
+        if (got > 0) {
+            keys_.feed(std::string_view(buf, static_cast<std::size_t>(got)), nowMs());
+        }
+    }
+    keys_.expire(nowMs());
+    if (output_.tooSmall()) {
+        keys_.clear();  // keys typed at the notice would act on a screen nobody can see
+    }
+}
+
+void TerminalWait::sleepUntil(std::uint64_t deadlineUs) {
+    // Only wake-ups are watched here: typed keys wait in the terminal's buffer.
+    for (;;) {
+        const std::uint64_t now = nowUs();
+        if (now >= deadlineUs) {
+            return;
+        }
+        pollfd fd{terminal_guard::wakeFd(), POLLIN, 0};
+        const auto left = static_cast<long>(
+            fd.fd >= 0 ? deadlineUs - now
+                       : std::min<std::uint64_t>(deadlineUs - now, kNoPipeWaitMs * 1000));
+        timespec ts{left / 1000000L, (left % 1000000L) * 1000L};
+        const int n = ::ppoll(&fd, fd.fd >= 0 ? 1 : 0, &ts, nullptr);
+        if (n != 0 || fd.fd < 0) {
+            handleEvents();
+        }
+    }
+}
+
+int TerminalWait::readKey() {
+    lastWasKeyTest_ = false;
+    output_.present();
+    tone_.idle();
+    for (;;) {
+        if (!output_.tooSmall() && keys_.hasKey()) {
+            return keys_.nextKey();
+        }
+        pump(keys_.msUntilExpiry(nowMs()));
+        output_.present();
+    }
+}
+
+bool TerminalWait::keyWaiting() {
+    output_.present();
+    if (!output_.tooSmall() && keys_.hasKey()) {
+        return true;
+    }
+    tone_.idle();
+    const std::uint64_t until =
+        nowMs() + static_cast<std::uint64_t>(lastWasKeyTest_ ? kKeyTestLoopWaitMs : kKeyTestWaitMs);
+    lastWasKeyTest_ = true;
+    for (;;) {
+        const std::uint64_t now = nowMs();
+        const int expiry = keys_.msUntilExpiry(now);
+        const int left = now >= until ? 0 : static_cast<int>(until - now);
+        pump(expiry >= 0 ? std::min(expiry, left) : left);
+        output_.present();
+        if (!output_.tooSmall() && keys_.hasKey()) {
+            return true;
+        }
+        if (nowMs() >= until && keys_.msUntilExpiry(nowMs()) != 0) {
+            return false;
+        }
+    }
+}
+
+void TerminalWait::delay(int ms) {
+    lastWasKeyTest_ = false;
+    const std::uint64_t deadline = deadlineIn(ms);
+    output_.present();
+    sleepUntil(deadline);
+}
+
+void TerminalWait::playTone(int hz, int ms) {
+    lastWasKeyTest_ = false;
+    const std::uint64_t deadline = deadlineIn(ms);
+    output_.present();
+    tone_.start(hz, ms);
+    sleepUntil(deadline);
+}
+
+void TerminalWait::frameDrawn(int pauseMs) {
+    // Without pacing nobody could see the steps between, so only the final state is sent, by
+    // the next wait.
+    lastWasKeyTest_ = false;
+    if (pauseMs <= 0) {
+        return;
+    }
+    const std::uint64_t deadline = deadlineIn(pauseMs);
+    output_.present();
+    sleepUntil(deadline);
+}
+
+}  // namespace zorvin
