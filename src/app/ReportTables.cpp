@@ -104,13 +104,16 @@ ReportTables buildReportTables(const std::vector<ResultRecord>& records) {
     for (auto& [name, table] : pupils) {
         tables.pupils.push_back(std::move(table));
     }
-    // "dana" beside "Dana", not after every capital.
-    std::stable_sort(tables.pupils.begin(), tables.pupils.end(),
-                     [](const PupilTable& a, const PupilTable& b) {
-                         return std::lexicographical_compare(
-                             a.pupil.begin(), a.pupil.end(), b.pupil.begin(), b.pupil.end(),
-                             [](char x, char y) { return asciiLower(x) < asciiLower(y); });
-                     });
+    // "dana" beside "Dana", not after every capital. Bytes compare unsigned, as char's sign
+    // differs between platforms: Latin names first, then UTF-8 Hebrew ones.
+    std::stable_sort(
+        tables.pupils.begin(), tables.pupils.end(), [](const PupilTable& a, const PupilTable& b) {
+            return std::lexicographical_compare(
+                a.pupil.begin(), a.pupil.end(), b.pupil.begin(), b.pupil.end(), [](char x, char y) {
+                    return static_cast<unsigned char>(asciiLower(x)) <
+                           static_cast<unsigned char>(asciiLower(y));
+                });
+        });
     for (auto& [key, table] : passages) {
         std::set<std::string> names;
         for (const ResultRecord* r : table.records) {

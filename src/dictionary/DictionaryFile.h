@@ -10,9 +10,6 @@
 
 namespace zorvin {
 
-// Dictionary lines are read up to this many characters; the rest of a longer line is skipped.
-inline constexpr std::size_t kMaxDictionaryLine = 255;
-
 // Opens the dictionary of the passage at passagePath (findDictionaryFile). False when there is
 // none or it cannot be read.
 bool openDictionary(TextFile& file, std::string_view passagePath);

@@ -27,6 +27,11 @@ std::string dictionaryFileName(std::string_view passagePath) {
     return std::string(passagePath.substr(0, static_cast<std::size_t>(dot))) + "MIL";
 }
 
+bool isDictionaryFileName(std::string_view path) {
+    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    return name.size() >= 4 && sameIgnoringCase(name.substr(name.size() - 4), ".MIL");
+}
+
 std::string findDictionaryFile(std::string_view passagePath) {
     const std::string exact = dictionaryFileName(passagePath);
     if (isReadableFile(exact)) {

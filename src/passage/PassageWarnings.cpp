@@ -18,10 +18,16 @@ namespace {
 
 // The label that follows the title on the exercise screen's title row.
 constexpr std::string_view kTitleLabel = " :עטקה םש"_cp;
-constexpr std::size_t kDictionaryLineLength = 255;
 
 std::string num(int n) {
     return std::to_string(n);
+}
+
+// "a 40-column passage", "an 80-column passage".
+std::string aWide(int width, std::string_view what) {
+    const std::string n = num(width);
+    const bool vowel = n.front() == '8' || n == "11" || n == "18";
+    return (vowel ? "an " : "a ") + n + "-column " + std::string(what);
 }
 
 std::vector<std::string_view> rows(std::string_view text) {
@@ -59,8 +65,8 @@ class Collector {
         const int needed = static_cast<int>(title.size() + kTitleLabel.size());
         if (needed > layout_.titleRoom) {
             add(1, "the title is too wide for the title row: with the label after it, it takes " +
-                       num(needed) + " columns, and a " + num(layout_.width) +
-                       "-column screen has room for " + num(layout_.titleRoom));
+                       num(needed) + " columns, and " + aWide(layout_.width, "screen") +
+                       " has room for " + num(layout_.titleRoom));
         }
     }
 
@@ -68,15 +74,20 @@ class Collector {
         // The end line is never drawn.
         for (int n = 1; n < p_.lineCount; ++n) {
             const int width = markedWidth(p_.line(n), Markup::Passage);
-            if (width > layout_.paneRoom) {
-                add(n + 1, "the text line fills " + num(width) +
-                               (s_.readingOrder
-                                    ? " cells (markers left out)"
-                                    : " cells (from its first non-blank character to column 76, "
-                                      "markers left out)") +
-                               ", and the passage pane of a " + num(layout_.width) +
-                               "-column passage holds " + num(layout_.paneRoom));
+            if (width <= layout_.paneRoom) {
+                continue;
             }
+            // A reading-order file never shows where its lines stand when stored: its width
+            // is counted as the teacher wrote it.
+            const std::string pane = "the passage pane of " + aWide(layout_.width, "passage");
+            add(n + 1, s_.readingOrder
+                           ? "the text line is " + num(width) +
+                                 " characters wide, markers left out; " + pane + " shows " +
+                                 num(layout_.paneRoom)
+                           : "the text line fills " + num(width) +
+                                 " cells (from its first non-blank character to column 76, "
+                                 "markers left out), and " +
+                                 pane + " holds " + num(layout_.paneRoom));
         }
     }
 
@@ -91,8 +102,8 @@ class Collector {
                 const int width = widestRow(answer, 1);
                 if (width > layout_.answerRoom) {
                     add(line, what + " takes " + num(width) +
-                                  " cells with its window number, and an answer window of a " +
-                                  num(layout_.width) + "-column passage holds " +
+                                  " cells with its window number, and an answer window of " +
+                                  aWide(layout_.width, "passage") + " holds " +
                                   num(layout_.answerRoom));
                 }
                 const std::size_t lines = rows(answer).size();
@@ -103,10 +114,11 @@ class Collector {
                 if (p_.feedbackTexts[qi][a]) {
                     const int fw = widestRow(*p_.feedbackTexts[qi][a], 0);
                     if (fw > layout_.feedbackRoom) {
-                        add(s_.feedbackLines[qi][a],
-                            "a line of the feedback text of " + what + " takes " + num(fw) +
-                                " cells, and the message box of a " + num(layout_.width) +
-                                "-column passage holds " + num(layout_.feedbackRoom));
+                        add(s_.feedbackLines[qi][a], "a line of the feedback text of " + what +
+                                                         " takes " + num(fw) +
+                                                         " cells, and the message box of " +
+                                                         aWide(layout_.width, "passage") +
+                                                         " holds " + num(layout_.feedbackRoom));
                     }
                 }
             }
@@ -117,8 +129,9 @@ class Collector {
         const int width = widestRow(p_.closingText(), 0);
         if (width > layout_.closingRoom) {
             add(s_.closingLine, "a line of the closing text takes " + num(width) +
-                                    " cells, and the results board of a " + num(layout_.width) +
-                                    "-column passage holds " + num(layout_.closingRoom));
+                                    " cells, and the results board of " +
+                                    aWide(layout_.width, "passage") + " holds " +
+                                    num(layout_.closingRoom));
         }
     }
 
@@ -216,7 +229,7 @@ class Collector {
         }
         std::vector<std::string> lines;
         while (!file.eof()) {
-            lines.push_back(file.readLine(kDictionaryLineLength));
+            lines.push_back(file.readLine(kMaxDictionaryLine));
         }
         for (const auto& [number, line] : numbers) {
             const std::string tag = "{" + number + "}";

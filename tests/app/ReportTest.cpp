@@ -143,7 +143,8 @@ TEST(Report, TheOlderRecordCountsInTheTotals) {
 
 TEST(Report, PupilsInNameOrderWhateverTheirCapitals) {
     std::string results;
-    for (const char* pupil : {"dana", "Yoni", "Avi", "avi", "noa"}) {
+    // Hebrew names after the Latin ones, on every platform whatever the sign of char.
+    for (const char* pupil : {"נועה", "dana", "Yoni", "Avi", "אבי", "avi", "noa"}) {
         ResultRecord r;
         r.pupil = pupil;
         results += toJsonLine(r);
@@ -155,7 +156,8 @@ TEST(Report, PupilsInNameOrderWhateverTheirCapitals) {
     for (const PupilTable& p : tables.pupils) {
         names.push_back(p.pupil);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Avi", "avi", "dana", "noa", "Yoni"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Avi", "avi", "dana", "noa", "Yoni", "אבי", "נועה"}));
 }
 
 TEST(Report, TheSameTablesAsCsv) {

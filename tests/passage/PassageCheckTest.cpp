@@ -227,6 +227,14 @@ TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
          "\"{\""},
         {"a mark inside a Latin run", "כותרת\nabc [1]def\n[]מילה\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
          ":2:5: warning: the text that \"[1]\" marks does not stand in one piece"},
+        {"a text line too wide for the pane",
+         passageText({t, std::string(75, 'x') + "[1]x", "^^^", "A.1 [1]", "B.2", "C.3", "^^^"}),
+         ":2: warning: the text line fills 76 cells (from its first non-blank character to column "
+         "76, markers left out), and the passage pane of an 80-column passage holds 75"},
+        {"reading order: a text line too wide for the pane, in the teacher's own terms",
+         "כותרת\n[1]" + std::string(36, 'x') + "[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
+         ":2: warning: the text line is 36 characters wide, markers left out; the passage pane of "
+         "a 40-column passage shows 35\n"},
         {"a byte order mark before code page 862",
          "\xEF\xBB\xBF" +
              passageText({"\x99\x8C\x85\x8D", "[]R[1]", "^^^", "A.1 [1]", "B.2", "C.3", "^^^"}),
@@ -250,6 +258,50 @@ TEST_F(CheckRun, ADictionaryInReadingOrderIsReadAndItsUnshowableCharactersNamed)
               std::string::npos)
         << output();
     EXPECT_EQ(output().find("has no line"), std::string::npos) << output();
+}
+
+// A dictionary named on its own is read as the lookup reads it, not as a passage.
+TEST_F(CheckRun, ADictionaryNamedOnItsOwnIsCheckedAsADictionary) {
+    const std::string note =
+        ": note: read as a dictionary; whether each dictionary word of its passage has a line "
+        "here is checked with the passage\n";
+    const std::string good = write("GOOD.mil", "{7} SEVEN\r\n{8} {9} EIGHT OR NINE\r\n");
+    EXPECT_EQ(check({good}), 0);
+    EXPECT_EQ(output(), good + ": encoding: ASCII only, read as code page 862, visual order\n" +
+                            good + note + good +
+                            ": loads and shows well: a dictionary of 3 entry numbers, 2 lines\n");
+
+    // Reading order: an unshowable character at its column, an entry number an earlier line
+    // hides, a line longer than the lookup keeps with an entry number in the part it drops.
+    const std::string bad =
+        write("BAD.MIL", "{7} מילה - הסבר\n{8} שׁ\n{7} שוב\n" + std::string(300, 'x') + "{9}\n");
+    EXPECT_EQ(check({bad}), 0);
+    EXPECT_EQ(output(),
+              bad + ": encoding: UTF-8, reading order\n" + bad + note + bad +
+                  ":2:6: warning: the Hebrew point or accent U+05C1 cannot be shown on the screen; "
+                  "write the text without vowel points\n" +
+                  bad +
+                  ":3: warning: entry number 7 is on line 1 already, and the lookup shows that "
+                  "line, never this one\n" +
+                  bad +
+                  ":4: warning: the line is 303 characters long, and the lookup keeps 255 of "
+                  "them; entry numbers in the rest are never found: 9\n" +
+                  bad +
+                  ": loads, but 3 things look wrong to pupils: a dictionary of 2 entry numbers, "
+                  "4 lines\n");
+    EXPECT_EQ(output().find("text section"), std::string::npos);
+
+    const std::string none = write("NONE.MIL", "{} {x7} words only\r\n");
+    EXPECT_EQ(check({none}), 0);
+    EXPECT_NE(output().find(none + ": warning: no line holds an entry number such as \"{1}\""),
+              std::string::npos)
+        << output();
+    EXPECT_EQ(check({dir() + "/MISSING.MIL"}), 1);
+    EXPECT_NE(output().find("MISSING.MIL: cannot be used: it cannot be read"), std::string::npos);
+
+    // A directory's dictionaries are checked with their passages, never on their own.
+    EXPECT_EQ(check({dir()}), 1);
+    EXPECT_NE(output().find("no passage files"), std::string::npos) << output();
 }
 
 TEST_F(CheckRun, ReportsTheEncodingLineEndsAndWhetherPupilsSeeItRight) {
