@@ -1,11 +1,13 @@
 // The page's keyboard table: keys to the codes the drill reads, as the headless key script
 // names them (an extended key is 0 and its scan code, a Hebrew letter its code page 862 code),
-// and the keys the drill leaves to the browser.
+// and the keys the drill leaves to the browser. Then in the page itself: "?" and Tab, which
+// the page hands on as themselves, stand in for F1 and F10 (the browser may keep those).
 "use strict";
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const vm = require("node:vm");
+const { settings, open, start, settle, drive, headless, run } = require("./harness");
 
 const source = fs.readFileSync(path.join(__dirname, "../../src/platform/web/page/keys.js"), "utf8");
 const { codesOf } = vm.runInNewContext(source + "\nzorvinKeys;");
@@ -42,14 +44,33 @@ const CASES = [
   [key("ש", { isComposing: true }), null],
 ];
 
-try {
+// A key pressed on the page's keyboard once the drill waits, and the screen it leads to.
+async function press(page, key) {
+  await settle(page);
+  await page.keyboard.press(key);
+  await settle(page);
+  return page.evaluate(() => zorvinHost.dump());
+}
+
+run(async (browser) => {
   for (const [event, codes] of CASES) {
     const got = codesOf(event);  // an array of the script's own realm
     assert.deepEqual(got === null ? null : [...got], codes, JSON.stringify(event));
   }
-  console.log("1 passed, 0 failed");
-} catch (e) {
-  console.error(e.message);
-  console.log("0 passed, 1 failed");
-  process.exit(1);
-}
+
+  const { page: file, zorvin, content } = settings();
+  const page = await open(browser, "file://" + file + "?test");
+  await start(page);
+  // Into the first passage; F5, whose scan code is the code of "?", which does nothing; then
+  // help, back, and the dictionary.
+  let screens = await drive(page, "Space x x Enter");
+  screens += await press(page, "F5");
+  screens += await press(page, "?");
+  screens += await drive(page, "x");
+  screens += await press(page, "Tab");
+  const script = "Space x x Enter F5 snap F1 snap x F10 snap";
+  const expected = headless(zorvin, content, path.join(content, "passages"), script);
+  assert.ok(expected.screens.includes("screen 80x25"), "the headless run showed no passage");
+  assert.equal(screens, expected.screens, '"?" and Tab do otherwise than F1 and F10');
+  assert.deepEqual(page.errors, []);
+});

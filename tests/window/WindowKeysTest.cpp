@@ -34,7 +34,8 @@ TEST(WindowKeys, EveryKeyTheDrillReadsFromItsKeyEvent) {
         {SDLK_ESCAPE, KMOD_NONE, {27}},
         {SDLK_RETURN, KMOD_NONE, {13}},
         {SDLK_KP_ENTER, KMOD_NONE, {13}},
-        {SDLK_TAB, KMOD_NONE, {9}},
+        // Tab stands in for F10, which window managers may keep for themselves.
+        {SDLK_TAB, KMOD_NONE, {0, 0x44}},
         {SDLK_BACKSPACE, KMOD_NONE, {8}},
         // The keypad moves while Num Lock is off and types digits (as text) while it is on.
         {SDLK_KP_8, KMOD_NONE, {0, 0x48}},
@@ -75,6 +76,9 @@ TEST(WindowKeys, TextGivesCodePage862Codes) {
         {"F", {70}},
         {" ", {32}},
         {"3", {51}},
+        // "?" stands in for F1, also among other characters.
+        {"?", {0, 0x3B}},
+        {"a?b", {97, 0, 0x3B, 98}},
         // Under a Hebrew layout the yes and no keys type kaf and lamed.
         {"כ", {139}},
         {"ל", {140}},

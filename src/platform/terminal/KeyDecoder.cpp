@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/KeyCodes.h"
+#include "platform/StandInKeys.h"
 #include "screen/Cp862.h"
 
 namespace zorvin {
@@ -72,15 +73,12 @@ struct PlainKey {
     Key key;
 };
 
-// Single bytes that stand for another key. "?" and Tab are the stand-ins for F1 (help) and
-// F10 (dictionary) on terminals that keep those keys for themselves; the program gives "?"
-// and Tab no meaning of their own. Code 0 (Ctrl-Space) would start a false extended key.
-constexpr std::array<PlainKey, 5> kPlainKeys = {{
+// Single bytes that stand for another key (besides the stand-ins for F1 and F10). Code 0
+// (Ctrl-Space) is dropped: it would start a false extended key.
+constexpr std::array<PlainKey, 3> kPlainKeys = {{
     {'\n', plain(keys::kEnter)},
     {0x7F, plain(keys::kBackspace)},
-    {'?', extended(keys::kF1)},
-    {'\t', extended(keys::kF10)},
-    {0, Key{}},  // dropped
+    {0, Key{}},
 }};
 
 template <typename Table>
@@ -160,7 +158,8 @@ void KeyDecoder::decode(bool final) {
             continue;
         }
         pending_.erase(0, 1);
-        Key key = plain(b);
+        const int scan = standInScan(b);
+        Key key = scan != 0 ? extended(scan) : plain(b);
         for (const auto& k : kPlainKeys) {
             if (k.byte == b) {
                 key = k.key;

@@ -2,7 +2,11 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
+#include "platform/KeyCodes.h"
 #include "platform/ScreenView.h"
+#include "platform/StandInKeys.h"
 #include "platform/render/Blink.h"
 
 // The page's host script (host.js) does the waiting, the sound and the canvas; these are the
@@ -76,11 +80,25 @@ void WebPlatform::setMode(int columns) {
 
 int WebPlatform::readKey() {
     lastTestFoundNone_ = false;
+    if (standInScan_ != 0) {
+        return std::exchange(standInScan_, 0);
+    }
     present();
-    return zorvin_host_read_key();
+    const int code = zorvin_host_read_key();
+    // The code after an extended key's 0 is its scan code (F5's is the code of "?").
+    const bool scanCode = afterExtended_;
+    afterExtended_ = !scanCode && code == keys::kExtended;
+    if (!scanCode) {
+        standInScan_ = standInScan(code);
+    }
+    return standInScan_ != 0 ? keys::kExtended : code;
 }
 
 bool WebPlatform::keyWaiting() {
+    if (standInScan_ != 0) {
+        lastTestFoundNone_ = false;
+        return true;
+    }
     present();
     const bool waiting = zorvin_host_key_waiting(lastTestFoundNone_ ? 1 : 0) != 0;
     lastTestFoundNone_ = !waiting;

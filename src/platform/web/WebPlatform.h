@@ -43,6 +43,10 @@ class WebPlatform : public Platform {
     std::unique_ptr<render::CellRenderer> fresh_;
     // The keyboard call before this one was a key test that found nothing waiting.
     bool lastTestFoundNone_ = false;
+    // The last code from the page was an extended key's 0.
+    bool afterExtended_ = false;
+    // The scan code still to give of the key that a typed "?" or Tab stands in for.
+    int standInScan_ = 0;
 };
 
 }  // namespace zorvin
