@@ -1,8 +1,8 @@
 # Installs the build tree to a prefix of its own in the temporary directory, and runs the
 # installed program headless from a directory that holds no support files: it must find its data
 # beside itself (<prefix>/share/zorvin), not at the prefix it was configured for. The manual page
-# must name the prefix it was installed to.
-#   cmake -DBUILD_DIR=... -DWORK_DIR=... -P InstallRun.cmake
+# and the desktop menu's entry must name the prefix they were installed to.
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DWINDOW=ON|OFF -P InstallRun.cmake
 
 string(RANDOM LENGTH 10 tag)
 set(prefix "${WORK_DIR}/zorvin-install-${tag}")
@@ -46,6 +46,18 @@ endif()
 string(FIND "${page}" "/usr/local/share/zorvin" at)
 if(NOT at EQUAL -1)
   fail("the manual page still names /usr/local/share/zorvin")
+endif()
+
+set(entry_file "${prefix}/share/applications/zorvin.desktop")
+if(WINDOW)
+  if(NOT EXISTS "${entry_file}")
+    fail("no desktop entry was installed")
+  endif()
+  file(STRINGS "${entry_file}" exec REGEX "^Exec=")
+  set(expected "Exec=${prefix}/bin/zorvin --display=window ${prefix}/share/zorvin/passages")
+  if(NOT exec STREQUAL expected)
+    fail("the desktop entry says ${exec}, not ${expected}")
+  endif()
 endif()
 
 file(REMOVE_RECURSE "${prefix}" "${elsewhere}")
