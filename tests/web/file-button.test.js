@@ -14,7 +14,7 @@ const SCRIPT = "snap Space snap x snap x snap Enter snap 1 snap 3 snap F10 snap 
 
 async function status(page) {
   await page.waitForFunction(() => window.zorvinHost.filesKnown);
-  return page.$eval("#status", (e) => e.textContent);
+  return page.$$eval("#status div", (lines) => lines.map((e) => e.textContent).join("\n"));
 }
 
 run(async (browser) => {
@@ -36,7 +36,7 @@ run(async (browser) => {
     const reloaded = page.waitForNavigation({ waitUntil: "load" });
     await chooser.accept(fs.readdirSync(folder).map((n) => path.join(folder, n)));
     await reloaded;
-    assert.match(await status(page), /1 passage\(s\) loaded from this computer/);
+    assert.equal(await status(page), "קטע אחד נטען מהמחשב\n1 passage loaded from this computer");
 
     await page.reload({ waitUntil: "load" });
     assert.match(await status(page), /loaded/);
@@ -58,7 +58,7 @@ run(async (browser) => {
     const again = page.waitForNavigation({ waitUntil: "load" });
     await folderChooser.accept([folder]);
     await again;
-    assert.match(await status(page), /1 passage\(s\) loaded from this computer/);
+    assert.equal(await status(page), "קטע אחד נטען מהמחשב\n1 passage loaded from this computer");
     assert.deepEqual(page.errors, []);
   } finally {
     server.close();

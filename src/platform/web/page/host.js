@@ -288,10 +288,18 @@
     const lines = [];
     if (stored.length > 0) {
       const n = count(stored.map((f) => f.name));
-      lines.push(`${n} קטעים שנטענו מהמחשב`, `${n} passage(s) loaded from this computer`);
+      if (n === 1) {
+        lines.push("קטע אחד נטען מהמחשב", "1 passage loaded from this computer");
+      } else {
+        lines.push(`${n} קטעים שנטענו מהמחשב`, `${n} passages loaded from this computer`);
+      }
     } else {
       const n = count(Object.keys(builtIn).filter((k) => k.startsWith("passages/")));
-      lines.push(`${n} קטעים מובנים`, `${n} built-in passage(s)`);
+      if (n === 1) {
+        lines.push("קטע מובנה אחד", "1 built-in passage");
+      } else {
+        lines.push(`${n} קטעים מובנים`, `${n} built-in passages`);
+      }
     }
     // Each line in its own direction, so that a Hebrew line reads from the right.
     status.replaceChildren(
