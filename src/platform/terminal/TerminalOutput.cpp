@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <span>
 
 #include "platform/Errors.h"
@@ -45,11 +45,6 @@ std::string capability(const char* name) {
     }
     return s;
 }
-
-// The PC colour numbers against the curses ones.
-constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                                COLOR_YELLOW, COLOR_WHITE};
 
 // Straight to the terminal, in order with what curses has already flushed (putp would go
 // through the C library's buffer and arrive late).
@@ -82,7 +77,7 @@ void orderlyRestore() {
 
 }  // namespace
 
-TerminalOutput::TerminalOutput(BidiFix bidi) : bidi_(bidi) {
+TerminalOutput::TerminalOutput(BidiFix bidi) : bidi_(bidi), cells_(bidi) {
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         throw FatalError(
             "the terminal display needs a terminal on standard input and output "
@@ -95,11 +90,7 @@ TerminalOutput::TerminalOutput(BidiFix bidi) : bidi_(bidi) {
         // The glyphs are sent as UTF-8 whatever the locale says; today's terminals expect it.
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
-    for (std::size_t i = 0; i < glyphs_.size(); ++i) {
-        const auto cp = static_cast<wchar_t>(kCp862ToUnicode[i]);
-        // A glyph the terminal would draw wider or narrower than one cell would shift the row.
-        glyphs_[i] = ::wcwidth(cp) == 1 ? cp : L'?';
-    }
+    cells_.loadGlyphs();
     forgetShadow();
 
     terminal_guard::saveOriginalMode();
@@ -137,7 +128,7 @@ TerminalOutput::TerminalOutput(BidiFix bidi) : bidi_(bidi) {
     leaveok(stdscr, TRUE);
     curs_set(0);
     cursorShown_ = false;
-    setUpColours();
+    cells_.setUpColours();
     sendRaw(startBytes());
 
     gEndBytes = kBidiImplicit + bidiEndBytes(bidi_);
@@ -160,73 +151,6 @@ std::string TerminalOutput::startBytes() const {
 
 void TerminalOutput::forgetShadow() {
     std::fill(shadow_.begin(), shadow_.end(), kUnknownCell);
-}
-
-void TerminalOutput::setUpColours() {
-    if (!has_colors() || start_color() != OK) {
-        return;
-    }
-    // Cells never use pair 0; made the terminal's own colours, it is what the margins around
-    // the screen show, and what curses returns to after each update costs 14 bytes instead
-    // of 24.
-    use_default_colors();
-    sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 129;
-    if (!sixteenColours_ && COLOR_PAIRS < 64) {
-        return;
-    }
-    colours_ = true;
-    const int foregrounds = sixteenColours_ ? 16 : 8;
-    for (int fg = 0; fg < foregrounds; ++fg) {
-        for (int bg = 0; bg < 8; ++bg) {
-            const short pair = pairFor(fg, bg);
-            if (pair == 0) {
-                continue;
-            }
-            const auto f =
-                static_cast<short>(kCursesColour[static_cast<std::size_t>(fg & 7)] + (fg & 8));
-            init_pair(pair, f, kCursesColour[static_cast<std::size_t>(bg)]);
-        }
-    }
-}
-
-short TerminalOutput::pairFor(int fg, int bg) const {
-    if (sixteenColours_) {
-        return static_cast<short>(1 + fg * 8 + bg);
-    }
-    // Eight colours: 64 pairs at most, and pair 0 is the terminal's own default colours, so
-    // black on black goes without a pair of its own (see drawCell).
-    return static_cast<short>((fg & 7) * 8 + bg);
-}
-
-void TerminalOutput::drawCell(int x, int y, std::uint8_t ch, std::uint8_t attr) {
-    const int fg = attr & 0x0F;
-    const int bg = (attr >> 4) & 0x07;
-    attr_t a = A_NORMAL;
-    if ((attr & 0x80) != 0) {
-        a |= A_BLINK;
-    }
-    short pair = 0;
-    if (colours_) {
-        pair = pairFor(fg, bg);
-        if (!sixteenColours_ && (fg & 8) != 0) {
-            a |= A_BOLD;
-        }
-        if (pair == 0) {
-            // Black on black: a blank looks the same in light grey on black; dark grey text
-            // on black shows in light grey, the nearest colour left.
-            pair = pairFor(7, 0);
-            a &= ~A_BOLD;
-            if (fg == 0) {
-                ch = ' ';
-            }
-        }
-    } else if (bg == 7 || (bg != 0 && fg == 0)) {
-        a |= A_REVERSE;
-    }
-    const wchar_t text[3] = {glyphs_[ch], marksAfter(bidi_, ch) ? kLeftToRightMark : L'\0', L'\0'};
-    cchar_t cell;
-    setcchar(&cell, text, a, pair, nullptr);
-    mvwadd_wch(stdscr, y, x, &cell);
 }
 
 void TerminalOutput::present() {
@@ -254,9 +178,9 @@ void TerminalOutput::present() {
         for (const CellRun& run : runs) {
             for (std::size_t k = 0; k < run.cells.size(); ++k) {
                 const std::uint32_t cell = run.cells[k];
-                drawCell(left + run.col + static_cast<int>(k), top + row - 1,
-                         static_cast<std::uint8_t>(cell & 0xFF),
-                         static_cast<std::uint8_t>(cell >> 8));
+                cells_.draw(left + run.col + static_cast<int>(k), top + row - 1,
+                            static_cast<std::uint8_t>(cell & 0xFF),
+                            static_cast<std::uint8_t>(cell >> 8));
             }
             changed = true;
         }
@@ -307,8 +231,8 @@ void TerminalOutput::showNotice() {
         }
         prepareRow(bidi_, cells);
         for (std::size_t k = 0; k < cells.size(); ++k) {
-            drawCell(x + static_cast<int>(k), top + i, static_cast<std::uint8_t>(cells[k] & 0xFF),
-                     kNoticeAttr);
+            cells_.draw(x + static_cast<int>(k), top + i,
+                        static_cast<std::uint8_t>(cells[k] & 0xFF), kNoticeAttr);
         }
     }
     wnoutrefresh(stdscr);

@@ -4,12 +4,12 @@
 // around a screen smaller than the terminal and the notice of a terminal too small, and gives
 // the terminal back. Throws FatalError when standard input/output is not a usable terminal.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/ScreenView.h"
+#include "platform/terminal/CellPainter.h"
 #include "platform/terminal/TerminalQuirks.h"
 
 struct screen;  // curses' SCREEN, kept out of this header with the rest of curses
@@ -38,22 +38,17 @@ class TerminalOutput {
   private:
     static constexpr int kMaxColumns = 80;
 
-    void setUpColours();
-    void drawCell(int x, int y, std::uint8_t ch, std::uint8_t attr);
     std::string startBytes() const;
-    short pairFor(int fg, int bg) const;
     void showNotice();
     void forgetShadow();
 
     BidiFix bidi_;
+    CellPainter cells_;
     struct screen* term_ = nullptr;
     const ScreenView* screen_ = nullptr;
     int width_ = 80;
     bool cursorShown_ = true;
     bool tooSmall_ = false;
-    bool sixteenColours_ = false;
-    bool colours_ = false;
-    std::array<wchar_t, 256> glyphs_{};
     // What each cell showed when last presented.
     std::vector<std::uint32_t> shadow_ =
         std::vector<std::uint32_t>(static_cast<std::size_t>(ScreenView::kRows * kMaxColumns));
