@@ -1,7 +1,6 @@
 #include "platform/terminal/TerminalPlatform.h"
 
-#include <chrono>
-
+#include "platform/SteadyClock.h"
 #include "platform/sound/ToneGenerator.h"
 #include "platform/terminal/TerminalOutput.h"
 #include "platform/terminal/TerminalWait.h"
@@ -40,10 +39,7 @@ class TerminalPlatform : public Platform {
 };
 
 std::uint32_t TerminalPlatform::clockMs() {
-    // A steady clock, so that an exercise's time spent is right when the wall clock is set.
-    using namespace std::chrono;
-    return static_cast<std::uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint32_t>(steadyMs());
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/Errors.h"
+#include "platform/SteadyClock.h"
 #include "platform/sound/ToneGenerator.h"
 #include "platform/terminal/TerminalGuard.h"
 #include "platform/terminal/TerminalOutput.h"
@@ -31,19 +31,9 @@ constexpr int kKeyTestLoopWaitMs = 100;
 // still cuts a wait short, and waits are kept this short to see one that came just before.
 constexpr int kNoPipeWaitMs = 100;
 
-std::uint64_t nowUs() {
-    using namespace std::chrono;
-    return static_cast<std::uint64_t>(
-        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-std::uint64_t nowMs() {
-    return nowUs() / 1000;
-}
-
 // The deadline ms milliseconds from now, in microseconds.
 std::uint64_t deadlineIn(int ms) {
-    return nowUs() + static_cast<std::uint64_t>(std::max(0, ms)) * 1000;
+    return steadyUs() + static_cast<std::uint64_t>(std::max(0, ms)) * 1000;
 }
 
 }  // namespace
@@ -81,10 +71,10 @@ void TerminalWait::pump(int timeoutMs) {
             throw FatalError("the terminal has gone away");
         }
         if (got > 0) {
-            keys_.feed(std::string_view(buf, static_cast<std::size_t>(got)), nowMs());
+            keys_.feed(std::string_view(buf, static_cast<std::size_t>(got)), steadyMs());
         }
     }
-    keys_.expire(nowMs());
+    keys_.expire(steadyMs());
     if (output_.tooSmall()) {
         keys_.clear();  // keys typed at the notice would act on a screen nobody can see
     }
@@ -93,7 +83,7 @@ void TerminalWait::pump(int timeoutMs) {
 void TerminalWait::sleepUntil(std::uint64_t deadlineUs) {
     // Only wake-ups are watched here: typed keys wait in the terminal's buffer.
     for (;;) {
-        const std::uint64_t now = nowUs();
+        const std::uint64_t now = steadyUs();
         if (now >= deadlineUs) {
             return;
         }
@@ -117,7 +107,7 @@ int TerminalWait::readKey() {
         if (!output_.tooSmall() && keys_.hasKey()) {
             return keys_.nextKey();
         }
-        pump(keys_.msUntilExpiry(nowMs()));
+        pump(keys_.msUntilExpiry(steadyMs()));
         output_.present();
     }
 }
@@ -129,10 +119,11 @@ bool TerminalWait::keyWaiting() {
     }
     tone_.idle();
     const std::uint64_t until =
-        nowMs() + static_cast<std::uint64_t>(lastWasKeyTest_ ? kKeyTestLoopWaitMs : kKeyTestWaitMs);
+        steadyMs() +
+        static_cast<std::uint64_t>(lastWasKeyTest_ ? kKeyTestLoopWaitMs : kKeyTestWaitMs);
     lastWasKeyTest_ = true;
     for (;;) {
-        const std::uint64_t now = nowMs();
+        const std::uint64_t now = steadyMs();
         const int expiry = keys_.msUntilExpiry(now);
         const int left = now >= until ? 0 : static_cast<int>(until - now);
         pump(expiry >= 0 ? std::min(expiry, left) : left);
@@ -140,7 +131,7 @@ bool TerminalWait::keyWaiting() {
         if (!output_.tooSmall() && keys_.hasKey()) {
             return true;
         }
-        if (nowMs() >= until && keys_.msUntilExpiry(nowMs()) != 0) {
+        if (steadyMs() >= until && keys_.msUntilExpiry(steadyMs()) != 0) {
             return false;
         }
     }

@@ -1,11 +1,11 @@
 #include "platform/window/WindowPlatform.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <iostream>
 
 #include "platform/Errors.h"
+#include "platform/SteadyClock.h"
 #include "platform/render/Blink.h"
 #include "platform/render/ScreenCells.h"
 #include "platform/window/PngFile.h"
@@ -21,12 +21,6 @@ constexpr int kIconSize = 64;
 // The PC's beep, short enough that a key read right after it cuts nothing.
 constexpr int kBellHz = 800;
 constexpr int kBellMs = 80;
-
-std::uint64_t steadyMs() {
-    using namespace std::chrono;
-    return static_cast<std::uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 std::string sdlError(const std::string& what) {
     return "cannot open the window: " + what + ": " + SDL_GetError();
@@ -365,9 +359,7 @@ std::uint32_t WindowPlatform::clockMs() {
     if (script_) {
         return script_->clockMs();
     }
-    using namespace std::chrono;
-    return static_cast<std::uint32_t>(
-        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint32_t>(steadyMs());
 }
 
 void WindowPlatform::frameDrawn() {
