@@ -182,11 +182,13 @@ std::string usageText() {
            "Reading-comprehension drill over the passage files (*.TXT) of DIRECTORY\n"
            "(the current directory when none is given).\n"
            "\n"
-           "  --display=terminal|headless|window   where to show the screen (default: terminal\n"
-           "                   when started from a terminal, the window otherwise)\n"
+           "  --display=terminal|headless|window\n"
+           "                   where to show the screen (default: the terminal when started\n"
+           "                   from one, a window otherwise)\n"
            "  --keys=FILE      headless and window: key tokens from FILE (\"-\" = standard\n"
            "                   input, the headless default)\n"
-           "  --screen=FILE    where \"snap\" writes screens (default and \"-\": standard output)\n"
+           "  --screen=FILE    where \"snap\" writes screens (default and \"-\": standard\n"
+           "                   output)\n"
            "  --events=FILE    log of platform events (\"-\": standard error)\n"
            "  --png=PATTERN    window: write its picture at every \"snap\" (%d: its number)\n"
            "  --scale=N        window: open it at N times 640x400 (default: what fits)\n"
@@ -194,18 +196,18 @@ std::string usageText() {
            "                   animation (0: none)\n"
            "  --mute           terminal and window: no sound; tones still take their time\n"
            "  --bidi=auto|none|mlterm|konsole|kitty\n"
-           "                   terminal: how Hebrew is kept in order for terminals that reorder\n"
-           "                   it (default auto: mlterm, Konsole and kitty are recognised from\n"
-           "                   their environment variables; none: no such handling)\n"
+           "                   terminal: how Hebrew is kept in order for terminals that\n"
+           "                   reorder it (default auto: mlterm, Konsole and kitty are\n"
+           "                   recognised from their environment; none: no such handling)\n"
            "  --check PATH...  check passage files (or every passage of a directory) and\n"
            "                   dictionary files (.MIL), and report\n"
            "  --convert FILE OUTPUT\n"
-           "                   write a passage or dictionary in the other form: code page 862\n"
-           "                   (visual order) as UTF-8 (reading order), and UTF-8 or\n"
+           "                   write a passage or dictionary in the other form: code page\n"
+           "                   862 (visual order) as UTF-8 (reading order), and UTF-8 or\n"
            "                   Windows-1255 as code page 862 (\"-\": standard output)\n"
            "  --encoding=utf-8|windows-1255|cp862\n"
-           "                   with --check or --convert: the files' encoding, where the bytes\n"
-           "                   leave it in doubt\n"
+           "                   with --check or --convert: the files' encoding, where the\n"
+           "                   bytes leave it in doubt\n"
            "  --results=FILE   append a record of every exercise ended to FILE (JSON Lines)\n"
            "  --pupil=NAME     the pupil named in the results (default: the login name)\n"
            "  --report FILE... tables of results files: per pupil, per passage, per gap\n"
@@ -214,9 +216,13 @@ std::string usageText() {
            "  --version        show the version\n"
            "  --               end of options\n"
            "\n"
-           "Exit codes: 0 orderly end, 1 a needed file could not be read or a result could not\n"
-           "be written, 2 bad command line, 3 out of memory, 4 headless key script ended while a\n"
-           "key was needed.\n";
+           "Exit codes: 0 orderly end, 1 a needed file could not be read or a result\n"
+           "could not be written, 2 bad command line, 3 out of memory, 4 headless key\n"
+           "script ended while a key was needed.\n";
+}
+
+std::string usageHint() {
+    return "Try \"zorvin --help\" for the options.\n";
 }
 
 }  // namespace zorvin

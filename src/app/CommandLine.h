@@ -62,7 +62,11 @@ class UsageError : public std::runtime_error {
 // args without the program name. Throws UsageError.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-// The usage text for --help and for a bad command line.
+// The usage text for --help.
 std::string usageText();
+
+// The line after the reason for a bad command line: where the options are told. The whole
+// usage would push the reason off a small terminal.
+std::string usageHint();
 
 }  // namespace zorvin

@@ -42,7 +42,8 @@ void writeNote(const std::string& note) {
 }
 
 // What a run cannot go far without, checked before any display starts, so that it ends at
-// once with one line instead of after the splash and its tune. Throws FatalError.
+// once with one line instead of after the splash and its tune. Throws FatalError, or
+// ProgramExit when there is no passage to offer.
 void checkBeforeStart(const CommandLine& cl, const SupportFiles& support) {
     std::string start;
     std::string reason;
@@ -52,6 +53,11 @@ void checkBeforeStart(const CommandLine& cl, const SupportFiles& support) {
     std::vector<std::string> names;
     if (!listPassageFiles(cl.directory, names, reason)) {
         throw FatalError(cl.directory + ": cannot read directory: " + reason);
+    }
+    // Nothing to choose: said at once, not after the splash, its tune, the greeting and help.
+    if (names.empty()) {
+        writeNote("no passage files (*.TXT) in " + cl.directory);
+        throw ProgramExit{exitcode::kOk};
     }
 }
 
@@ -226,7 +232,7 @@ int runZorvin(const std::vector<std::string>& args) {
     try {
         cl = parseCommandLine(args);
     } catch (const UsageError& e) {
-        std::cerr << "zorvin: " << e.what() << "\n" << usageText();
+        std::cerr << "zorvin: " << e.what() << "\n" << usageHint();
         return exitcode::kUsage;
     }
     if (cl.help || cl.version) {

@@ -164,5 +164,20 @@ TEST(CommandLine, UsageNamesEveryOption) {
     }
 }
 
+// --help is read in a terminal of 80 columns; a longer line wraps into the next option.
+TEST(CommandLine, EveryUsageLineFitsEightyColumns) {
+    const std::string usage = usageText();
+    std::size_t start = 0;
+    int lines = 0;
+    while (start < usage.size()) {
+        const std::size_t end = usage.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the usage ends with a line end";
+        EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
+        start = end + 1;
+        ++lines;
+    }
+    EXPECT_GT(lines, 20);
+}
+
 }  // namespace
 }  // namespace zorvin

@@ -1,10 +1,10 @@
 // The headless contract and the command line, through the built program.
 //
 // The opening sequence waits for keys: the splash for a key test pass (the first group), the
-// opening screen for a key (the second group), the help screen for one more. Scripts here
-// give at least three groups before the program must reach its end on an empty catalogue,
-// and the assertions look only at what the start-up itself fixes: the order of the waits and
-// modes, the codes read, the clock, the exit lines.
+// opening screen for a key (the second group), the help screen for one more. The passage
+// directory holds one passage, so scripts here give at least three groups and then leave the
+// menu with Esc and yes (kQuit), and the assertions look only at what the start-up itself
+// fixes: the order of the waits and modes, the codes read, the clock, the exit lines.
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,17 @@
 namespace zorvin::test {
 namespace {
 
+// Leaves the passage menu: Esc, and yes to the question.
+constexpr const char* kQuit = " Esc f";
+
 class HeadlessRun : public ::testing::Test {
   protected:
     void SetUp() override {
         box_.write(box_.cwd() / "kelvra.2", "An opening text\r\n");
         box_.write(box_.cwd() / "kelvra.hlp", "A help text\r\n");
-        std::filesystem::create_directories(box_.cwd() / "lessons");
+        box_.write(box_.cwd() / "lessons" / "ONE.TXT", "A passage\r\n");
     }
+    void emptyLessons() const { std::filesystem::remove(box_.cwd() / "lessons" / "ONE.TXT"); }
 
     // A headless run over the passage directory "lessons" of the cwd.
     RunResult run(const std::string& keys, std::vector<std::string> extra = {}) {
@@ -54,39 +58,54 @@ class HeadlessRun : public ::testing::Test {
     Sandbox box_;
 };
 
-TEST_F(HeadlessRun, AnEmptyCatalogueEndsOrderlyAfterTheOpeningSequence) {
-    for (const bool withOtherFile : {true, false}) {
+// Nothing to choose is said at once: no splash, no tune, no greeting, no help, no key read.
+TEST_F(HeadlessRun, AnEmptyCatalogueEndsAtOnceWithOneLine) {
+    emptyLessons();
+    for (const bool withOtherFile : {false, true}) {
         SCOPED_TRACE(withOtherFile);
         if (withOtherFile) {
             box_.write(box_.cwd() / "lessons" / "notes.doc", "not a passage");
+            std::filesystem::create_directory(box_.cwd() / "lessons" / "DIR.TXT");
         }
         const RunResult r = run("a b c d e f");
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "zorvin: no passage files (*.TXT) in lessons\n");
         const auto ev = events();
-        ASSERT_FALSE(ev.empty());
-        EXPECT_EQ(ev.back().what, "exit 0");
-        // The splash takes the first group, the opening screen (in 40 columns) the second,
-        // then the help screen comes in 80 columns.
-        const int mode40 = find(ev, "mode 40");
-        const int keyA = find(ev, "key 97");
-        const int keyB = find(ev, "key 98");
-        const int mode80 = find(ev, "mode 80");
-        ASSERT_GE(keyA, 0);
-        EXPECT_LT(keyA, mode40);
-        EXPECT_LT(mode40, keyB);
-        EXPECT_LT(keyB, mode80);
-        EXPECT_LT(mode80, find(ev, "key 99"));  // the help screen waits for a key
-        const std::vector<int> keys = keysRead(ev);
-        ASSERT_GE(keys.size(), 3u);
-        EXPECT_EQ(keys[0], 97);
-        EXPECT_EQ(keys[1], 98);
-        EXPECT_EQ(keys[2], 99);
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_EQ(ev[0].what, "exit 0");
+        EXPECT_EQ(ev[0].time, 0);
+        EXPECT_EQ(dumps(), "");
     }
 }
 
+TEST_F(HeadlessRun, TheOpeningSequenceRunsInItsOrderBeforeTheMenu) {
+    const RunResult r = run(std::string("a b c") + kQuit);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto ev = events();
+    ASSERT_FALSE(ev.empty());
+    EXPECT_EQ(ev.back().what, "exit 0");
+    // The splash takes the first group, the opening screen (in 40 columns) the second,
+    // then the help screen comes in 80 columns.
+    const int mode40 = find(ev, "mode 40");
+    const int keyA = find(ev, "key 97");
+    const int keyB = find(ev, "key 98");
+    const int mode80 = find(ev, "mode 80");
+    ASSERT_GE(keyA, 0);
+    EXPECT_LT(keyA, mode40);
+    EXPECT_LT(mode40, keyB);
+    EXPECT_LT(keyB, mode80);
+    EXPECT_LT(mode80, find(ev, "key 99"));  // the help screen waits for a key
+    const std::vector<int> keys = keysRead(ev);
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(keys[0], 97);
+    EXPECT_EQ(keys[1], 98);
+    EXPECT_EQ(keys[2], 99);
+}
+
 TEST_F(HeadlessRun, PassagesLeftOutOfTheMenuAreNotedOnStandardErrorOnce) {
-    for (int i = 0; i < 52; ++i) {
+    // 51 beside the fixture's own passage.
+    for (int i = 0; i < 51; ++i) {
         box_.write(box_.cwd() / "lessons" / ("p" + std::to_string(10 + i) + ".TXT"), "title\r\n");
     }
     const RunResult r = run("a b c Esc f");
@@ -115,7 +134,7 @@ TEST_F(HeadlessRun, APassageDirectoryThatCannotBeReadIsAnErrorBeforeTheSplash) {
 }
 
 TEST_F(HeadlessRun, TheVirtualClockAdvancesOnlyByDelaysAndTones) {
-    const RunResult r = run("x y z w");
+    const RunResult r = run(std::string("x y z w") + kQuit);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     long clock = 0;
     int waits = 0;
@@ -135,7 +154,7 @@ TEST_F(HeadlessRun, TheVirtualClockAdvancesOnlyByDelaysAndTones) {
 
 TEST_F(HeadlessRun, TheSplashTunePlaysOnceThenLaterPassesPause) {
     // Two key tests without a key make a whole second pass before the first group arrives.
-    const RunResult r = run("x y z");
+    const RunResult r = run(std::string("x y z") + kQuit);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::pair<int, int>> tune = {
         {900, 400}, {660, 200}, {695, 200}, {780, 400}, {695, 200}, {660, 200}, {590, 400},
@@ -166,7 +185,7 @@ TEST_F(HeadlessRun, TheSplashTunePlaysOnceThenLaterPassesPause) {
 TEST_F(HeadlessRun, GroupsAndTheKeyTestRule) {
     // The splash polls: its second look types the first group, and its drain reads all of it.
     // The start-up's wait then polls again and types the second group, drained the same way.
-    const RunResult r = run("\xD7\x9B+F1  #200+Up+x+\xD7\x9C\n\ny z w");
+    const RunResult r = run(std::string("\xD7\x9B+F1  #200+Up+x+\xD7\x9C\n\ny z w") + kQuit);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto ev = events();
     const std::vector<int> keys = keysRead(ev);
@@ -183,8 +202,7 @@ TEST_F(HeadlessRun, KeysRunningOutEndTheRunWithCode4) {
         SCOPED_TRACE(keys);
         const RunResult r = run(keys);
         EXPECT_EQ(r.exitCode, 4);
-        // The script's end, after the note that the catalogue is empty.
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+        EXPECT_EQ(r.err, "zorvin: the key script ended while a key was needed\n");
         const auto ev = events();
         ASSERT_FALSE(ev.empty());
         EXPECT_EQ(ev.back().what, "exit 4");
@@ -195,7 +213,7 @@ TEST_F(HeadlessRun, KeysRunningOutEndTheRunWithCode4) {
 TEST_F(HeadlessRun, SnapDumpsTheScreenInTheFixedFormat) {
     // The snap stands between the first and second groups: it is reached while the start-up
     // waits on the opening screen, in 40 columns.
-    const RunResult r = run("a snap b c d");
+    const RunResult r = run(std::string("a snap b c d") + kQuit);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string text = dumps();
     std::vector<std::string> lines;
@@ -227,7 +245,7 @@ TEST_F(HeadlessRun, SupportFilesComeFromTheCurrentDirectoryOnly) {
     // A snap before the first group shows the splash itself: a splash list in the cwd colours
     // its run yellow, and without one nothing is coloured, whatever lies elsewhere.
     box_.write(box_.cwd() / "kelvra.lst", "1 10\n");
-    RunResult r = run("snap a b c d");
+    RunResult r = run(std::string("snap a b c d") + kQuit);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string text = dumps();
     ASSERT_EQ(text.rfind("screen 80x25", 0), 0u);
@@ -241,7 +259,7 @@ TEST_F(HeadlessRun, SupportFilesComeFromTheCurrentDirectoryOnly) {
     EXPECT_EQ(text.substr(firstAttrLine, 20), "0E0E0E0E0E0E0E0E0E0E");
 
     std::filesystem::remove(box_.cwd() / "kelvra.lst");
-    r = run("snap a b c d");
+    r = run(std::string("snap a b c d") + kQuit);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     text = dumps();
     EXPECT_EQ(text.substr(firstAttrLine, 20), "09090909090909090909");
@@ -249,7 +267,7 @@ TEST_F(HeadlessRun, SupportFilesComeFromTheCurrentDirectoryOnly) {
 
 TEST_F(HeadlessRun, WithoutOpeningTextInTheCwdTheBuildTreeContentIsUsed) {
     std::filesystem::remove(box_.cwd() / "kelvra.2");
-    const RunResult r = run("a b c d");
+    const RunResult r = run(std::string("a b c d") + kQuit);
     const std::string expected = std::string(ZORVIN_CONTENT_DIR) + "/kelvra.2";
     if (std::filesystem::exists(expected)) {
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -296,7 +314,7 @@ TEST_F(HeadlessRun, ABadKeyTokenIsReportedWithCode2) {
 
 TEST_F(HeadlessRun, KeysFromStandardInputAndDumpsToStandardOutput) {
     box_.write(box_.cwd() / "lessons" / "readme", "");
-    const RunResult r = runZorvin(box_, {"--display=headless", "lessons"}, "a snap b c d\n");
+    const RunResult r = runZorvin(box_, {"--display=headless", "lessons"}, "a snap b c d Esc f\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.rfind("screen 40x25 ", 0), 0u);
     EXPECT_NE(r.out.find("\nend\n"), std::string::npos);
@@ -311,7 +329,7 @@ TEST_F(HeadlessRun, ADriverOnAPipeSeesEachScreenBeforeChoosingTheNextKey) {
     const std::string dump = driver.readUntil("\nend\n");
     ASSERT_FALSE(dump.empty());
     EXPECT_EQ(dump.rfind("screen 40x25 ", 0), 0u) << dump;
-    driver.send("b c d\n");
+    driver.send("b c d Esc f\n");
     driver.closeInput();
     EXPECT_EQ(driver.wait(), 0);
 }
@@ -332,9 +350,28 @@ TEST_F(HeadlessRun, AHeadlessRunMapsNoAudioLibrary) {
         }
     }
     EXPECT_GT(lines, 0) << "the program's map was read";
-    driver.send("b c d\n");
+    driver.send("b c d Esc f\n");
     driver.closeInput();
     EXPECT_EQ(driver.wait(), 0);
+}
+
+// A mistyped option gets its reason and where the options are told, and no more: the whole
+// usage would scroll the reason off the terminal.
+TEST(CommandLineRun, ABadCommandLineSaysWhyAndWhereHelpIs) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+        {{"--display=headless", "-q"}, "unknown option \"-q\""},
+        {{"--display=tty"}, "unknown display \"tty\": use terminal, headless or window"},
+        {{"--csv", "lessons"}, "--csv goes with --report: --report --csv FILE..."},
+    };
+    for (const auto& [args, reason] : cases) {
+        SCOPED_TRACE(args[0]);
+        Sandbox box;
+        const RunResult r = runZorvin(box, args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "zorvin: " + reason + "\nTry \"zorvin --help\" for the options.\n");
+    }
 }
 
 struct CommandCase {
@@ -348,8 +385,6 @@ TEST(CommandLineRun, ExitCodesAndMessages) {
     const std::vector<CommandCase> cases = {
         {{"--help"}, 0, "usage: zorvin [OPTIONS] [DIRECTORY]", nullptr},
         {{"--version"}, 0, "zorvin 0.", nullptr},
-        {{"--frobnicate"}, 2, nullptr, "zorvin: unknown option \"--frobnicate\"\nusage: zorvin"},
-        {{"--display=headless", "-q"}, 2, nullptr, "zorvin: unknown option \"-q\"\nusage:"},
         {{"--display=tty"}, 2, nullptr, "zorvin: unknown display"},
         {{"--display=window", "--scale=9"}, 2, nullptr, "zorvin: --scale needs a whole number"},
         {{"--display=window", "--keys=/nonexistent/keys"},
@@ -366,6 +401,8 @@ TEST(CommandLineRun, ExitCodesAndMessages) {
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
         Sandbox box;
+        // A passage in the cwd, so that the display itself is reached.
+        box.write(box.cwd() / "ONE.TXT", "A passage\r\n");
         const RunResult r = runZorvin(box, c.args);
         EXPECT_EQ(r.exitCode, c.exitCode);
         if (c.outStarts == nullptr) {

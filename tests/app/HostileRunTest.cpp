@@ -17,8 +17,10 @@ class HostileRun : public ::testing::Test {
   protected:
     void SetUp() override {
         box_.write(box_.cwd() / "kelvra.2", "An opening text\r\n");
-        std::filesystem::create_directories(box_.cwd() / "lessons");
-        box_.write(box_.io("keys"), "a snap b c d");
+        // One passage, so that the run goes through the opening to the menu; Esc and yes
+        // leave it.
+        box_.write(box_.cwd() / "lessons" / "ONE.TXT", "A passage\r\n");
+        box_.write(box_.io("keys"), "a snap b c d Esc f");
     }
     std::vector<std::string> headless(std::vector<std::string> extra) const {
         std::vector<std::string> args = {"--display=headless"};
@@ -136,9 +138,9 @@ TEST_F(HostileRun, KeyScriptsThatAreNoScripts) {
         {"past U+10FFFF", "", "\xF4\x90\x80\x80 b c", 2, "not valid UTF-8"},
         {"a BOM first", "",
          "\xEF\xBB\xBF"
-         "a b c d",
+         "a b c d Esc f",
          0, nullptr},
-        {"a BOM alone first", "", "\xEF\xBB\xBF a b c d", 0, nullptr},
+        {"a BOM alone first", "", "\xEF\xBB\xBF a b c d Esc f", 0, nullptr},
         {"a BOM later", "", "a \xEF\xBB\xBF b c", 2, "bad key token"},
     };
     for (const Case& c : cases) {
