@@ -7,11 +7,14 @@ Peak memory is the peak resident set (VmHWM, or the child's ru_maxrss). Wake-ups
 context switches of every thread of the process while it waits for a key; idle CPU is the
 scheduler's run time of every thread over the same span. The first output byte is timed from
 just before the fork to the first byte read on the pseudo-terminal, less the same for
-/usr/bin/printf (the fork, the exec and the pty themselves). Without a sound device the
-"sound on" rows show what loading the audio library costs even when it finds none.
+/usr/bin/printf (the fork, the exec and the pty themselves); it is read by the timing thread
+itself, since a reader thread would add its wait for Python's interpreter lock (milliseconds,
+more than the program's own time, so that the net figure came out below zero). Without a sound
+device the "sound on" rows show what loading the audio library costs even when it finds none.
 """
 
 import fcntl
+import json
 import os
 import pty
 import re
@@ -202,33 +205,54 @@ def median_usage(argv, runs):
     return statistics.median(g[0] for g in got), statistics.median(g[1] for g in got)
 
 
+def first_byte_once(argv):
+    """Milliseconds from just before the fork to the first byte on a fresh pty, read in this
+    thread: the time is taken as soon as select() returns, with no other thread to wait for."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    started = time.perf_counter()
+    proc = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, cwd=CONTENT,
+                            env=env(), start_new_session=True)
+    os.close(slave)
+    ready, _, _ = select.select([master], [], [], 5.0)
+    got = time.perf_counter()
+    if proc.poll() is None:
+        proc.kill()
+    proc.wait()
+    os.close(master)
+    return (got - started) * 1000.0 if ready else None
+
+
 def first_byte_ms(programs, runs):
     """Median milliseconds from the fork to the first byte on the pty, for each program; the
-    programs take turns, so that a change in the machine's load falls on all of them alike."""
+    programs take turns, so that a change in the machine's load falls on all of them alike.
+    One round first is thrown away: it pays for cold caches, the first program more than the
+    others."""
     times = [[] for _ in programs]
-    for _ in range(runs):
+    for round_ in range(runs + 1):
         for i, argv in enumerate(programs):
-            run = PtyRun(argv)
-            end = time.time() + 5
-            while run.first_byte is None and time.time() < end:
-                time.sleep(0.0002)
-            if run.first_byte is not None:
-                times[i].append((run.first_byte - run.started) * 1000.0)
-            run.stop()
+            ms = first_byte_once(argv)
+            if round_ > 0 and ms is not None:
+                times[i].append(ms)
     return [statistics.median(t) if t else float("nan") for t in times]
 
 
+GAPS = 50
+
+
 def fifty_gap_passage(directory):
-    """The largest passage the format allows: 254 text lines, 50 gaps."""
+    """The largest passage the loader takes: 254 text lines (the "^^^" line among them) and 50
+    gaps, on an 80-column screen."""
     lines = ["T" * 45]
     gap = 0
-    for n in range(1, 255):
+    for n in range(1, 254):
         text = f"words of line {n} and more words to fill it out"
-        if n % 5 == 0 and gap < 50:
+        if n % 5 == 0 and gap < GAPS:
             gap += 1
             text = f"tail []region{gap}[{gap}] " + text
         lines.append(text.rjust(76))
     lines.append("^^^")
+    assert gap == GAPS and len(lines) == 1 + 254
     for g in range(1, gap + 1):
         lines += [f"[{g}]", "RIGHT.1", "WRONGA.2", "why not a!", "WRONGB.3", "why not b!"]
     lines += ["^^^", "closing words"]
@@ -239,12 +263,15 @@ def fifty_gap_passage(directory):
 
 def headless_exercise(binary, scratch):
     """A whole 50-gap exercise over pipes, each gap's right window read from its screen, then
-    back at the menu. Returns (peak KB, libraries mapped), both read while it waits there."""
+    back at the menu. Returns (peak KB, libraries mapped), both read while it waits there.
+    Stops the figures when the passage was not run through all its gaps at the first try (its
+    results record says how it went), so that the row never times anything else."""
     lessons = os.path.join(scratch, "lessons")
     fifty_gap_passage(lessons)
-    proc = subprocess.Popen([binary, "--display=headless", lessons], cwd=CONTENT, env=env(),
-                            stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL)
+    results = os.path.join(scratch, "results.jsonl")
+    proc = subprocess.Popen([binary, "--display=headless", f"--results={results}", lessons],
+                            cwd=CONTENT, env=env(), stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
 
     def dump():
         proc.stdin.write(b"snap\n")
@@ -257,9 +284,14 @@ def headless_exercise(binary, scratch):
             rows.append(line.decode("utf-8", "replace"))
 
     proc.stdin.write(b"Space Space Space Enter\n")
-    for _ in range(50):
+    for gap in range(1, GAPS + 1):
         rows = dump()
-        right = next((i for i in (1, 2, 3) if "RIGHT." in rows[1 + 15 + 2 * i]), 1)
+        right = next((i for i in (1, 2, 3) if len(rows) > 22 and "RIGHT." in rows[16 + 2 * i]),
+                     None)
+        if right is None:
+            proc.kill()
+            sys.exit(f"the 50-gap exercise shows no answer windows at gap {gap}:\n"
+                     + "".join(rows[1:26]))
         proc.stdin.write(f"{right} Space\n".encode())
     proc.stdin.write(b"Space Space Space Esc\n")
     dump()
@@ -267,6 +299,11 @@ def headless_exercise(binary, scratch):
     proc.stdin.close()
     proc.stdout.read()
     proc.wait()
+    with open(results, encoding="utf-8") as f:
+        records = [json.loads(line) for line in f]
+    if (len(records) != 1 or not records[0]["finished"] or records[0]["gaps"] != GAPS
+            or records[0]["firstTry"] != GAPS):
+        sys.exit(f"the 50-gap exercise did not run through all its gaps: {records}")
     return peak, libs
 
 

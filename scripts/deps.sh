@@ -1,20 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Zorvin need, and the npm
-# packages of the web page's browser tests.
+# Installs the Debian packages that Zorvin needs for one purpose, through sudo when not run as
+# root, and only those that are missing.
+#
+# usage: scripts/deps.sh [run|web|bench|test]
+#   run    build the program and run the drill (the terminal and the window)
+#   web    run, plus emscripten and Node.js to build the web page
+#   bench  run, plus dialog and GNU time for scripts/bench.sh
+#   test   everything: the above, the compilers and tools of the tests, lint and fuzzing,
+#          Chromium and the npm packages of the web page's browser tests (the default)
 set -euo pipefail
-packages=(cmake ninja-build g++ clang clang-tidy clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libsdl2-dev libfribidi-dev libasound2-dev libpng-dev unifont nlohmann-json3-dev tmux python3 dialog time)
-# The web page: emscripten builds it, Chromium runs its tests under Node.js (a machine that
-# brings its own Node.js keeps it).
-packages+=(emscripten chromium)
+purpose=${1:-test}
+
+run=(cmake ninja-build g++ pkgconf python3 libncurses-dev libsdl2-dev libfribidi-dev
+     libasound2-dev libpng-dev unifont nlohmann-json3-dev)
+# Debian's emscripten runs its tools with the machine's Node.js (a machine that brings its own
+# keeps it).
+web=(emscripten)
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-  packages+=(nodejs npm)
+  web+=(nodejs npm)
 fi
+bench=(dialog time)
+test=(clang clang-tidy clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
+      tmux chromium)
+
+case "$purpose" in
+  run) packages=("${run[@]}") ;;
+  web) packages=("${run[@]}" "${web[@]}") ;;
+  bench) packages=("${run[@]}" "${bench[@]}") ;;
+  test) packages=("${run[@]}" "${web[@]}" "${bench[@]}" "${test[@]}") ;;
+  *)
+    echo "usage: $0 [run|web|bench|test]" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
+  echo "deps.sh: installing ${missing[*]}" >&2
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
@@ -22,8 +47,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The browser tests' npm packages, exactly as package-lock.json gives them.
-web_tests="$(dirname "$0")/../tests/web"
-if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
-   [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
-  npm ci --prefix "$web_tests" --no-audit --no-fund --loglevel=error
+if [ "$purpose" = test ]; then
+  web_tests="$(dirname "$0")/../tests/web"
+  if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
+     [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+    npm ci --prefix "$web_tests" --no-audit --no-fund --loglevel=error
+  fi
 fi

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Builds Zorvin and starts the drill on the bundled sample passages.
+# Starts the drill on the bundled sample passages, building it first when needed (./zorvin
+# does that, and installs only what building and running need).
+# usage: scripts/run.sh [OPTIONS]      (for instance --display=window)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIN_TESTS=OFF
-cmake --build build
-exec ./build/src/zorvin "$@" content/passages
+exec ./zorvin "$@" content/passages
