@@ -322,7 +322,7 @@ def main():
     seconds = float(opts.get("idle-seconds", 10))
     runs = int(opts.get("runs", 15))
     if shutil.which("dialog") is None:
-        sys.exit("dialog is needed (scripts/deps.sh installs it)")
+        sys.exit("dialog is needed (scripts/deps.sh bench installs it)")
 
     rows = []
 

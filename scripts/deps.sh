@@ -14,8 +14,9 @@ purpose=${1:-test}
 run=(cmake ninja-build g++ pkgconf python3 libncurses-dev libsdl2-dev libfribidi-dev
      libasound2-dev libpng-dev unifont nlohmann-json3-dev)
 # Debian's emscripten runs its tools with the machine's Node.js (a machine that brings its own
-# keeps it).
-web=(emscripten)
+# keeps it); the page's FriBidi is built from Debian's source package, which dpkg-source
+# unpacks.
+web=(emscripten dpkg-dev)
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   web+=(nodejs npm)
 fi

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -232,7 +233,10 @@ int runZorvin(const std::vector<std::string>& args) {
     try {
         cl = parseCommandLine(args);
     } catch (const UsageError& e) {
-        std::cerr << "zorvin: " << e.what() << "\n" << usageHint();
+        // The reason quotes the argument, which may be a file name with control bytes in it
+        // or of any length (a glob over a folder others can write to).
+        constexpr std::size_t kLongestReason = 400;
+        std::cerr << "zorvin: " << printableText(e.what(), kLongestReason) << "\n" << usageHint();
         return exitcode::kUsage;
     }
     if (cl.help || cl.version) {

@@ -374,6 +374,22 @@ TEST(CommandLineRun, ABadCommandLineSaysWhyAndWhereHelpIs) {
     }
 }
 
+// The argument quoted in the reason may be a file name from a glob over a folder that pupils
+// can write to: it reaches the teacher's terminal escaped and shortened.
+TEST(CommandLineRun, TheReasonQuotesABadArgumentEscapedAndShort) {
+    const std::string hostile = "--x\x1b]0;owned\x07\x1b[2J" + std::string(100000, 'y');
+    Sandbox box;
+    const RunResult r = runZorvin(box, {hostile});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.rfind("zorvin: unknown option \"--x\\x1b]0;owned\\x07\\x1b[2Jyyy", 0), 0u)
+        << r.err.substr(0, 200);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.err.find('\x07'), std::string::npos);
+    EXPECT_LT(r.err.size(), 500u);
+    EXPECT_TRUE(r.err.ends_with("...\nTry \"zorvin --help\" for the options.\n"))
+        << r.err.substr(r.err.size() > 100 ? r.err.size() - 100 : 0);
+}
+
 struct CommandCase {
     std::vector<std::string> args;
     int exitCode;
