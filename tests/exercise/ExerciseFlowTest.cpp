@@ -409,6 +409,7 @@ TEST(ExerciseRecord, FinishedExerciseHoldsTheBoardsFiguresAndEachGapsWay) {
 
 TEST(ExerciseRecord, LeftExerciseHoldsTheGapsNotReached) {
     ExerciseRun r(passageWithGaps(3));
+    r.platform.msPerKey = 250;
     r.keys({kRight, kAnyKey,   // gap 1
             kWrong2, kAnyKey,  // one try on gap 2
             27, 'f',           // leave
@@ -424,6 +425,8 @@ TEST(ExerciseRecord, LeftExerciseHoldsTheGapsNotReached) {
     EXPECT_EQ(rec.firstTry, 1);
     EXPECT_EQ(rec.secondTry + rec.missed, 0);
     EXPECT_EQ(rec.grade, 33);
+    // The time spent runs on past the last answer to the yes that leaves: six keys.
+    EXPECT_EQ(rec.timeSpentMs, 6U * 250U);
     ASSERT_EQ(rec.gapRecords.size(), 3U);
     expectGap(rec.gapRecords[0], 1, Outcome::FirstTry, {});
     // The wrong try on the gap being worked on is kept, though the gap was not finished.
