@@ -1,0 +1,199 @@
+// The page's checker: the teachers' checker of the native program, run on the bytes of a file
+// that the page hands over (one chosen with the load buttons, or a built-in one), with its
+// findings given back as JSON for the page to show. The files are written into a folder of
+// their own in the module's memory file system and stay there, so that a passage checked after
+// its dictionary finds the dictionary beside it, as on disk.
+
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "passage/Check.h"
+#include "platform/SafeText.h"
+
+namespace {
+
+constexpr const char* kFolder = "/check";
+// The text last handed to the page; valid until the next call.
+std::string answer;
+
+void appendJson(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+struct Finding {
+    std::string kind;  // "encoding", "note", "warning" or "error"
+    int line = 0;      // 0: the file as a whole
+    int column = 0;    // 0: the line as a whole
+    std::string message;
+};
+
+struct Findings {
+    std::vector<Finding> items;
+    // The checker's summary: "loads and shows well: ...", "cannot be used: ...".
+    std::string verdict;
+};
+
+// Leading decimal digits of text, taken off it; 0 when there are none.
+int takeNumber(std::string_view& text) {
+    int n = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 100000000; ++i) {
+        n = n * 10 + (text[i] - '0');
+    }
+    text.remove_prefix(i);
+    return n;
+}
+
+// One line of the report with the file's name and its ":" taken off: ":LINE:COL: KIND: TEXT",
+// ":LINE: KIND: TEXT", " KIND: TEXT" or " VERDICT".
+void readLine(std::string_view rest, Findings& f) {
+    Finding item;
+    if (!rest.empty() && rest.front() != ' ') {
+        item.line = takeNumber(rest);
+        if (rest.size() > 1 && rest[0] == ':' && rest[1] != ' ') {
+            rest.remove_prefix(1);
+            item.column = takeNumber(rest);
+        }
+        if (!rest.empty() && rest.front() == ':') {
+            rest.remove_prefix(1);
+        }
+    }
+    if (!rest.empty() && rest.front() == ' ') {
+        rest.remove_prefix(1);
+    }
+    const std::size_t colon = rest.find(": ");
+    const std::string_view kind = rest.substr(0, colon);
+    if (colon != std::string_view::npos &&
+        (kind == "encoding" || kind == "note" || kind == "warning" || kind == "error")) {
+        item.kind = kind;
+        item.message = rest.substr(colon + 2);
+        f.items.push_back(std::move(item));
+    } else {
+        f.verdict = rest;
+    }
+}
+
+Findings readReport(const std::string& report, const std::string& shown) {
+    Findings f;
+    std::istringstream lines(report);
+    const std::string prefix = shown + ":";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            readLine(std::string_view(line).substr(prefix.size()), f);
+        } else if (!line.empty()) {
+            f.items.push_back({"note", 0, 0, line});
+        }
+    }
+    return f;
+}
+
+std::string toJson(const std::string& name, bool usable, const Findings& f) {
+    std::string out = "{\"name\":";
+    appendJson(out, name);
+    out += ",\"usable\":";
+    out += usable ? "true" : "false";
+    out += ",\"verdict\":";
+    appendJson(out, f.verdict);
+    out += ",\"findings\":[";
+    for (std::size_t i = 0; i < f.items.size(); ++i) {
+        const Finding& item = f.items[i];
+        out += i > 0 ? ",{\"kind\":" : "{\"kind\":";
+        appendJson(out, item.kind);
+        out += ",\"line\":" + std::to_string(item.line);
+        out += ",\"column\":" + std::to_string(item.column);
+        out += ",\"message\":";
+        appendJson(out, item.message);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+std::string refused(const std::string& name, const std::string& why) {
+    Findings f;
+    f.items.push_back({"error", 0, 0, why});
+    f.verdict = "cannot be used: " + why;
+    return toJson(name, false, f);
+}
+
+// A name that the folder can hold as one file: no folder part, nothing that names a folder.
+bool plainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+std::string check(const std::string& name, const std::uint8_t* bytes, std::size_t size) {
+    if (!plainName(name)) {
+        return refused(name, "not a plain file name");
+    }
+    mkdir(kFolder, 0700);
+    {
+        std::ofstream file(std::string(kFolder) + "/" + name, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+        if (!file) {
+            return refused(name, "cannot be kept for the check");
+        }
+    }
+    // Named from inside the folder, the file is reported under its own name.
+    std::ostringstream report;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(kFolder);
+    int code = 1;
+    try {
+        code = zorvin::runCheck({name}, report);
+    } catch (const std::exception& e) {
+        report << zorvin::printableText(name) << ": error: the check failed: " << e.what() << '\n';
+    }
+    std::filesystem::current_path(before);
+    return toJson(name, code == 0, readReport(report.str(), zorvin::printableText(name)));
+}
+
+}  // namespace
+
+extern "C" {
+
+// Checks the file name (a plain name, UTF-8) with these bytes, as the drill and the native
+// checker would read it; a dictionary (NAME.MIL) is checked as the lookup reads it. Gives JSON:
+// {"name", "usable", "verdict", "findings": [{"kind", "line", "column", "message"}]}, in the
+// checker's order. The file stays in the check folder for the passages checked after it.
+EMSCRIPTEN_KEEPALIVE const char* zorvin_check_file(const char* name, const std::uint8_t* bytes,
+                                                   int size) {
+    try {
+        answer = check(name, bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
+    } catch (const std::exception& e) {
+        answer = refused(name, std::string("the check failed: ") + e.what());
+    }
+    return answer.c_str();
+}
+
+// Empties the check folder, before the files of a new choice are checked.
+EMSCRIPTEN_KEEPALIVE void zorvin_check_forget() {
+    std::error_code ignored;
+    std::filesystem::remove_all(kFolder, ignored);
+}
+}
