@@ -4,15 +4,17 @@
 // their own in the module's memory file system and stay there, so that a passage checked after
 // its dictionary finds the dictionary beside it, as on disk.
 
+#include <dirent.h>
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -101,13 +103,16 @@ void readLine(std::string_view rest, Findings& f) {
 
 Findings readReport(const std::string& report, const std::string& shown) {
     Findings f;
-    std::istringstream lines(report);
     const std::string prefix = shown + ":";
-    for (std::string line; std::getline(lines, line);) {
-        if (line.compare(0, prefix.size(), prefix) == 0) {
-            readLine(std::string_view(line).substr(prefix.size()), f);
+    std::string_view rest = report;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (line.substr(0, prefix.size()) == prefix) {
+            readLine(line.substr(prefix.size()), f);
         } else if (!line.empty()) {
-            f.items.push_back({"note", 0, 0, line});
+            f.items.push_back({"note", 0, 0, std::string(line)});
         }
     }
     return f;
@@ -147,29 +152,36 @@ bool plainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
 }
 
+bool keep(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = size == 0 || std::fwrite(bytes, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
 std::string check(const std::string& name, const std::uint8_t* bytes, std::size_t size) {
     if (!plainName(name)) {
         return refused(name, "not a plain file name");
     }
     mkdir(kFolder, 0700);
-    {
-        std::ofstream file(std::string(kFolder) + "/" + name, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-        if (!file) {
-            return refused(name, "cannot be kept for the check");
-        }
+    if (!keep(std::string(kFolder) + "/" + name, bytes, size)) {
+        return refused(name, "cannot be kept for the check");
     }
     // Named from inside the folder, the file is reported under its own name.
     std::ostringstream report;
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(kFolder);
+    std::array<char, 4096> before{};
+    if (getcwd(before.data(), before.size()) == nullptr || chdir(kFolder) != 0) {
+        return refused(name, "cannot be kept for the check");
+    }
     int code = 1;
     try {
         code = zorvin::runCheck({name}, report);
     } catch (const std::exception& e) {
         report << zorvin::printableText(name) << ": error: the check failed: " << e.what() << '\n';
     }
-    std::filesystem::current_path(before);
+    chdir(before.data());
     return toJson(name, code == 0, readReport(report.str(), zorvin::printableText(name)));
 }
 
@@ -193,7 +205,17 @@ EMSCRIPTEN_KEEPALIVE const char* zorvin_check_file(const char* name, const std::
 
 // Empties the check folder, before the files of a new choice are checked.
 EMSCRIPTEN_KEEPALIVE void zorvin_check_forget() {
-    std::error_code ignored;
-    std::filesystem::remove_all(kFolder, ignored);
+    DIR* folder = opendir(kFolder);
+    if (folder == nullptr) {
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder)) {
+        names.emplace_back(entry->d_name);
+    }
+    closedir(folder);
+    for (const std::string& name : names) {
+        unlink((std::string(kFolder) + "/" + name).c_str());
+    }
 }
 }
