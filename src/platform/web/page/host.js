@@ -386,7 +386,8 @@
   }
 
   const startScreen = document.getElementById("start");
-  const fromTools = (event) => event.target.closest && event.target.closest(".tools, input");
+  // The buttons, and the list of files left out (which a teacher may scroll or copy from).
+  const fromTools = (event) => event.target.closest && event.target.closest(".tools, .status, input");
 
   addEventListener("keydown", (event) => {
     if (!document.getElementById("ended").hidden) {
