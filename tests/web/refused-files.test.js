@@ -18,6 +18,10 @@ const MAX_BYTES = 1 << 20;
 // Bytes of every value, as a picture or a program would hold them.
 const binary = Buffer.from(Array.from({ length: 2048 }, (_, i) => (i * 37 + 11) % 256));
 
+// A character on every cell that the screen cannot show: a finding for each (the page keeps
+// the first ones), some 300,000 in all.
+const flood = Buffer.from("a title\n" + ("\u4e2d".repeat(70) + "\n").repeat(4000));
+
 // name: [bytes, how the page should treat it]
 function fixture(content) {
   const sample = (n) => fs.readFileSync(path.join(content, "passages", n));
@@ -28,6 +32,7 @@ function fixture(content) {
     "NOBLOCK.TXT": [Buffer.from("a title\r\ntext [1]gap[]\r\n^^^\r\n\r\nthanks\r\n"), "checker"],
     "PICTURE.TXT": [binary, "checker"],
     "EMPTY.TXT": [Buffer.alloc(0), "checker"],
+    "FLOOD.TXT": [flood, "checker"],
     "BROKEN.MIL": [binary, "checker-or-runs"],
     '<img src=x onerror="window.injected=1">.TXT': [Buffer.from("<b>bold</b>\r\n"), "checker"],
     "TURN\u202Eeman.TXT": [Buffer.from("a title\r\n"), "checker"],

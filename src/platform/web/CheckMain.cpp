@@ -15,7 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@
 namespace {
 
 constexpr const char* kFolder = "/check";
+// A file of stray bytes can give a finding for every byte; the page needs the first ones, and
+// the first error, not a report of many megabytes.
+constexpr std::size_t kMaxFindings = 200;
 // The text last handed to the page; valid until the next call.
 std::string answer;
 
@@ -57,6 +61,19 @@ struct Finding {
 
 struct Findings {
     std::vector<Finding> items;
+    // Findings left out of items beyond kMaxFindings.
+    std::size_t more = 0;
+    bool anyError = false;
+
+    void add(Finding item) {
+        const bool firstError = item.kind == "error" && !anyError;
+        anyError = anyError || item.kind == "error";
+        if (items.size() < kMaxFindings || firstError) {
+            items.push_back(std::move(item));
+        } else {
+            ++more;
+        }
+    }
     // The checker's summary: "loads and shows well: ...", "cannot be used: ...".
     std::string verdict;
 };
@@ -95,28 +112,63 @@ void readLine(std::string_view rest, Findings& f) {
         (kind == "encoding" || kind == "note" || kind == "warning" || kind == "error")) {
         item.kind = kind;
         item.message = rest.substr(colon + 2);
-        f.items.push_back(std::move(item));
+        f.add(std::move(item));
     } else {
         f.verdict = rest;
     }
 }
 
-Findings readReport(const std::string& report, const std::string& shown) {
-    Findings f;
-    const std::string prefix = shown + ":";
-    std::string_view rest = report;
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-        if (line.substr(0, prefix.size()) == prefix) {
-            readLine(line.substr(prefix.size()), f);
-        } else if (!line.empty()) {
-            f.items.push_back({"note", 0, 0, std::string(line)});
+// The checker's report read line by line as it is written, keeping only what the page gets,
+// so that a report of many megabytes is never held.
+class ReportReader : public std::streambuf {
+  public:
+    // shown: the file's name as the report prints it.
+    explicit ReportReader(const std::string& shown) : prefix_(shown + ":") {}
+
+    Findings take() {
+        endLine();
+        return std::move(findings_);
+    }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            put(traits_type::to_char_type(c));
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        for (std::streamsize i = 0; i < n; ++i) {
+            put(s[i]);
+        }
+        return n;
+    }
+
+  private:
+    // No line of the report comes near this; a longer one is cut.
+    static constexpr std::size_t kMaxLine = 4096;
+
+    void put(char c) {
+        if (c == '\n') {
+            endLine();
+        } else if (line_.size() < kMaxLine) {
+            line_ += c;
         }
     }
-    return f;
-}
+    void endLine() {
+        const std::string_view line = line_;
+        if (line.substr(0, prefix_.size()) == prefix_) {
+            readLine(line.substr(prefix_.size()), findings_);
+        } else if (!line.empty()) {
+            findings_.add({"note", 0, 0, line_});
+        }
+        line_.clear();
+    }
+
+    std::string prefix_;
+    std::string line_;
+    Findings findings_;
+};
 
 std::string toJson(const std::string& name, bool usable, const Findings& f) {
     std::string out = "{\"name\":";
@@ -125,6 +177,7 @@ std::string toJson(const std::string& name, bool usable, const Findings& f) {
     out += usable ? "true" : "false";
     out += ",\"verdict\":";
     appendJson(out, f.verdict);
+    out += ",\"more\":" + std::to_string(f.more);
     out += ",\"findings\":[";
     for (std::size_t i = 0; i < f.items.size(); ++i) {
         const Finding& item = f.items[i];
@@ -142,7 +195,7 @@ std::string toJson(const std::string& name, bool usable, const Findings& f) {
 
 std::string refused(const std::string& name, const std::string& why) {
     Findings f;
-    f.items.push_back({"error", 0, 0, why});
+    f.add({"error", 0, 0, why});
     f.verdict = "cannot be used: " + why;
     return toJson(name, false, f);
 }
@@ -170,7 +223,8 @@ std::string check(const std::string& name, const std::uint8_t* bytes, std::size_
         return refused(name, "cannot be kept for the check");
     }
     // Named from inside the folder, the file is reported under its own name.
-    std::ostringstream report;
+    ReportReader reader(zorvin::printableText(name));
+    std::ostream report(&reader);
     std::array<char, 4096> before{};
     if (getcwd(before.data(), before.size()) == nullptr || chdir(kFolder) != 0) {
         return refused(name, "cannot be kept for the check");
@@ -182,7 +236,8 @@ std::string check(const std::string& name, const std::uint8_t* bytes, std::size_
         report << zorvin::printableText(name) << ": error: the check failed: " << e.what() << '\n';
     }
     chdir(before.data());
-    return toJson(name, code == 0, readReport(report.str(), zorvin::printableText(name)));
+    report.flush();
+    return toJson(name, code == 0, reader.take());
 }
 
 }  // namespace
@@ -191,8 +246,10 @@ extern "C" {
 
 // Checks the file name (a plain name, UTF-8) with these bytes, as the drill and the native
 // checker would read it; a dictionary (NAME.MIL) is checked as the lookup reads it. Gives JSON:
-// {"name", "usable", "verdict", "findings": [{"kind", "line", "column", "message"}]}, in the
-// checker's order. The file stays in the check folder for the passages checked after it.
+// {"name", "usable", "verdict", "findings": [{"kind", "line", "column", "message"}], "more"},
+// the findings in the checker's order, the first kMaxFindings of them and the first error
+// ("more" counts those left out). The file stays in the check folder for the passages checked
+// after it.
 EMSCRIPTEN_KEEPALIVE const char* zorvin_check_file(const char* name, const std::uint8_t* bytes,
                                                    int size) {
     try {
