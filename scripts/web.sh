@@ -50,7 +50,11 @@ if [ -z "$checker" ]; then
   deps_done=1
   cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIN_TESTS=OFF \
         -DZORVIN_TERMINAL=OFF -DZORVIN_WINDOW=OFF >/dev/null
-  cmake --build build-check --target zorvin >/dev/null
+  if ! built=$(cmake --build build-check --target zorvin 2>&1); then
+    echo "$built" >&2
+    echo "web.sh: the checker (the native program, in build-check) could not be built" >&2
+    exit 1
+  fi
   checker=$root/build-check/src/zorvin
 fi
 if [ ! -f "$checker" ] || [ ! -x "$checker" ]; then
