@@ -422,7 +422,8 @@
   // otherwise the kept ones stay, and the start screen says why the chosen ones cannot.
   async function take(input) {
     try {
-      const module = await compiled;
+      // After the page's own files are sorted out, so that their count does not come later.
+      const module = await ready;
       const picked = await zorvinStore.pick(input.files);
       const sorted = zorvinCheck.sortOut(module, picked.taken);
       const chosenLeftOut = picked.leftOut.concat(sorted.refused);
