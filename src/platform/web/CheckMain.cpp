@@ -19,6 +19,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "passage/Check.h"
@@ -64,6 +65,8 @@ struct Findings {
     // Findings left out of items beyond kMaxFindings.
     std::size_t more = 0;
     bool anyError = false;
+    // The checker's summary: "loads and shows well: ...", "cannot be used: ...".
+    std::string verdict;
 
     void add(Finding item) {
         const bool firstError = item.kind == "error" && !anyError;
@@ -74,8 +77,6 @@ struct Findings {
             ++more;
         }
     }
-    // The checker's summary: "loads and shows well: ...", "cannot be used: ...".
-    std::string verdict;
 };
 
 // Leading decimal digits of text, taken off it; 0 when there are none.
