@@ -11,6 +11,14 @@ const path = require("node:path");
 const { settings, serve, open, start, drive, headless, run } = require("./harness");
 
 const SCRIPT = "snap Space snap x snap x snap Enter snap 1 snap 3 snap F10 snap Esc snap";
+// The passage and its dictionary are taken; the other file is left out, and the page says so.
+const LOADED = [
+  "קטע אחד נטען מהמחשב",
+  "1 passage loaded from this computer",
+  "קובץ אחד לא נטען:",
+  "1 file left out:",
+  "notes.doc: not a passage or a dictionary (a name ending in .TXT or .MIL)",
+].join("\n");
 
 async function status(page) {
   await page.waitForFunction(() => window.zorvinHost.filesKnown);
@@ -36,7 +44,7 @@ run(async (browser) => {
     const reloaded = page.waitForNavigation({ waitUntil: "load" });
     await chooser.accept(fs.readdirSync(folder).map((n) => path.join(folder, n)));
     await reloaded;
-    assert.equal(await status(page), "קטע אחד נטען מהמחשב\n1 passage loaded from this computer");
+    assert.equal(await status(page), LOADED);
 
     await page.reload({ waitUntil: "load" });
     assert.match(await status(page), /loaded/);
@@ -58,7 +66,7 @@ run(async (browser) => {
     const again = page.waitForNavigation({ waitUntil: "load" });
     await folderChooser.accept([folder]);
     await again;
-    assert.equal(await status(page), "קטע אחד נטען מהמחשב\n1 passage loaded from this computer");
+    assert.equal(await status(page), LOADED);
     assert.deepEqual(page.errors, []);
   } finally {
     server.close();

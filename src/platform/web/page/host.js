@@ -281,34 +281,32 @@
   const builtIn = JSON.parse(document.getElementById("zorvin-files").textContent);
   const status = document.getElementById("status");
   const removeButton = document.getElementById("remove-files");
+  // The teacher's files kept in this browser; none: the built-in passages run.
   let stored = [];
+  // The passages and dictionaries that the drill gets (those that the checker lets through).
+  let usable = [];
+  // The files that the drill does not get, as {name, reason}.
+  let leftOut = [];
 
-  function showStatus(extra) {
-    const count = (files) => files.filter((name) => /\.txt$/i.test(name)).length;
+  // extra: lines of text after the count; shown: the files left out to list.
+  function showStatus(extra, shown) {
+    const n = usable.filter((f) => zorvinCheck.isPassage(f.name)).length;
     const lines = [];
     if (stored.length > 0) {
-      const n = count(stored.map((f) => f.name));
       if (n === 1) {
         lines.push("קטע אחד נטען מהמחשב", "1 passage loaded from this computer");
       } else {
         lines.push(`${n} קטעים שנטענו מהמחשב`, `${n} passages loaded from this computer`);
       }
+    } else if (n === 1) {
+      lines.push("קטע מובנה אחד", "1 built-in passage");
     } else {
-      const n = count(Object.keys(builtIn).filter((k) => k.startsWith("passages/")));
-      if (n === 1) {
-        lines.push("קטע מובנה אחד", "1 built-in passage");
-      } else {
-        lines.push(`${n} קטעים מובנים`, `${n} built-in passages`);
-      }
+      lines.push(`${n} קטעים מובנים`, `${n} built-in passages`);
     }
     // Each line in its own direction, so that a Hebrew line reads from the right.
     status.replaceChildren(
-      ...lines.concat(extra || []).map((text) => {
-        const line = document.createElement("div");
-        line.dir = "auto";
-        line.textContent = text;
-        return line;
-      }),
+      ...lines.concat(extra || []).map((text) => zorvinCheck.line(text)),
+      ...zorvinCheck.leftOutLines(shown || leftOut),
     );
     removeButton.hidden = stored.length === 0;
   }
@@ -332,30 +330,39 @@
           printErr: console.warn,
         }),
       );
-  const ready = Promise.all([
-    compiled,
-    zorvinStore.load().then((files) => {
-      stored = files;
-      showStatus();
-      host.filesKnown = true;
-    }),
-  ]).then(([module]) => {
+  // The files are checked again each time the page opens: files kept by an older page, or
+  // built into it by hand, reach the drill only when the checker lets them through.
+  const ready = Promise.all([compiled, zorvinStore.load()]).then(([module, saved]) => {
     host.module = module;
     module.zorvinHost = host;
+    stored = saved.files;
+    const files =
+      stored.length > 0
+        ? stored
+        : Object.entries(builtIn)
+            .filter(([path]) => path.startsWith("passages/"))
+            .map(([path, b64]) => ({ name: path.slice("passages/".length), data: decode(b64) }));
+    const sorted = zorvinCheck.sortOut(module, files);
+    usable = sorted.kept;
+    leftOut = (stored.length > 0 ? saved.leftOut : []).concat(sorted.refused);
     const fs = module.FS;
     fs.mkdir("/support");
     fs.mkdir("/passages");
     for (const [path, b64] of Object.entries(builtIn)) {
-      if (path.startsWith("support/") || stored.length === 0) {
+      if (path.startsWith("support/")) {
         fs.writeFile("/" + path, decode(b64));
       }
     }
-    for (const f of stored) {
+    for (const f of usable) {
       fs.writeFile("/passages/" + f.name, f.data);
     }
+    showStatus();
+    host.filesKnown = true;
     host.readyAt = performance.now();
     return module;
   });
+  // For the tests and the page's own tools: the checker's findings on a file's bytes.
+  host.check = async (name, bytes) => zorvinCheck.checkFile(await compiled, name, bytes);
 
   async function start() {
     if (host.started || tooOld) {
@@ -379,7 +386,8 @@
   }
 
   const startScreen = document.getElementById("start");
-  const fromTools = (event) => event.target.closest && event.target.closest(".tools, input");
+  // The buttons, and the list of files left out (which a teacher may scroll or copy from).
+  const fromTools = (event) => event.target.closest && event.target.closest(".tools, .status, input");
 
   addEventListener("keydown", (event) => {
     if (!document.getElementById("ended").hidden) {
@@ -410,16 +418,29 @@
     }
   });
 
+  // The chosen files replace the kept ones when at least one passage among them can be used;
+  // otherwise the kept ones stay, and the start screen says why the chosen ones cannot.
   async function take(input) {
     try {
-      const result = await zorvinStore.replace(input.files);
-      if (result.taken.length === 0) {
-        showStatus([
-          "לא נמצא קטע (קובץ ‎.TXT‎) בקבצים שנבחרו",
-          "No passage (a .TXT file) among the chosen files",
-        ]);
+      // After the page's own files are sorted out, so that their count does not come later.
+      const module = await ready;
+      const picked = await zorvinStore.pick(input.files);
+      const sorted = zorvinCheck.sortOut(module, picked.taken);
+      const chosenLeftOut = picked.leftOut.concat(sorted.refused);
+      if (!sorted.kept.some((f) => zorvinCheck.isPassage(f.name))) {
+        const anyPassage = Array.from(input.files).some((f) => zorvinCheck.isPassage(f.name));
+        showStatus(
+          anyPassage
+            ? ["אף אחד מהקטעים שנבחרו אינו ניתן לשימוש", "None of the chosen passages can be used"]
+            : [
+                "לא נמצא קטע (קובץ ‎.TXT‎) בקבצים שנבחרו",
+                "No passage (a .TXT file) among the chosen files",
+              ],
+          chosenLeftOut,
+        );
         return;
       }
+      await zorvinStore.keep(sorted.kept, chosenLeftOut);
       location.reload();
     } catch (e) {
       showStatus(["The files could not be kept in this browser: " + e]);

@@ -1,6 +1,6 @@
 // The teacher's own passage and dictionary files, chosen from disk and kept in the browser's
 // IndexedDB for the next visit. Only files named NAME.TXT or NAME.MIL are taken, under their
-// plain names; anything else in a chosen folder is left out.
+// plain names; anything else in a chosen folder is left out, and the page tells which.
 const zorvinStore = (() => {
   const DB = "zorvin";
   const FILES = "files";
@@ -25,53 +25,72 @@ const zorvinStore = (() => {
     });
   }
 
-  // Every stored file as {name, data: Uint8Array}; none when storage is not available.
+  // The record that keeps the files left out of the last choice; no file's name starts with
+  // a dot, so it cannot stand in the way of one.
+  const LEFT_OUT = ".left-out";
+
+  // The stored files as {name, data: Uint8Array} and the files left out of the choice that
+  // stored them as {name, reason}; none when storage is not available.
   async function load() {
     let db;
     try {
       db = await open();
     } catch (e) {
-      return [];
+      return { files: [], leftOut: [] };
     }
     const tx = db.transaction(FILES, "readonly");
     const req = tx.objectStore(FILES).getAll();
     await done(tx);
     db.close();
-    return req.result.map((f) => ({ name: f.name, data: new Uint8Array(f.data) }));
+    const files = [];
+    let leftOut = [];
+    for (const f of req.result) {
+      if (f.name === LEFT_OUT) {
+        leftOut = f.leftOut;
+      } else if (NAME.test(f.name)) {
+        files.push({ name: f.name, data: new Uint8Array(f.data) });
+      }
+    }
+    return { files, leftOut };
   }
 
-  // Replaces the stored files with the usable ones of a FileList. Gives the names taken and
-  // those left out (with the reason), and stores nothing when no passage is among them.
-  async function replace(fileList) {
+  // The files of a FileList that may be passages or dictionaries, read, and the others with
+  // the reason each is left out. A file too large is not read at all.
+  async function pick(fileList) {
     const taken = [];
-    const skipped = [];
+    const leftOut = [];
     const seen = new Set();
     for (const file of fileList) {
       const name = file.name;
       if (!NAME.test(name)) {
-        skipped.push(name);
+        leftOut.push({ name, reason: "not a passage or a dictionary (a name ending in .TXT or .MIL)" });
       } else if (file.size > MAX_BYTES) {
-        skipped.push(name + " (" + file.size + " bytes)");
+        leftOut.push({
+          name,
+          reason: `too large: ${file.size} bytes, far more than any passage (at most ${MAX_BYTES})`,
+        });
       } else if (seen.has(name.toUpperCase())) {
-        skipped.push(name + " (twice)");
+        leftOut.push({ name, reason: "a file of the same name was chosen already" });
       } else {
         seen.add(name.toUpperCase());
         taken.push({ name, data: new Uint8Array(await file.arrayBuffer()) });
       }
     }
-    if (!taken.some((f) => /\.txt$/i.test(f.name))) {
-      return { taken: [], skipped };
-    }
+    return { taken, leftOut };
+  }
+
+  // Replaces the stored files with these, and keeps the list of those left out beside them.
+  async function keep(files, leftOut) {
     const db = await open();
     const tx = db.transaction(FILES, "readwrite");
     const store = tx.objectStore(FILES);
     store.clear();
-    for (const f of taken) {
+    for (const f of files) {
       store.put({ name: f.name, data: f.data.buffer });
     }
+    store.put({ name: LEFT_OUT, leftOut });
     await done(tx);
     db.close();
-    return { taken: taken.map((f) => f.name), skipped };
   }
 
   async function clear() {
@@ -82,5 +101,5 @@ const zorvinStore = (() => {
     db.close();
   }
 
-  return { load, replace, clear };
+  return { load, pick, keep, clear };
 })();
