@@ -96,6 +96,7 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+#ifdef O_TMPFILE
 // A short name in the folder of the output: an output name of any length the file system takes
 // leaves room for it.
 std::string temporaryName(const std::string& folder) {
@@ -107,6 +108,8 @@ std::string temporaryName(const std::string& folder) {
     }
     return name;
 }
+
+#endif
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -177,6 +180,7 @@ std::string fill(int fd, std::string_view data, const Existing& existing) {
     return {};
 }
 
+#ifdef O_TMPFILE
 // Gives the temporary file a name; "" or the reason. A file without a name vanishes with the
 // program, whatever ends it.
 std::string linkUnnamed(int fd, const std::string& folder, std::string& temp) {
@@ -199,6 +203,7 @@ std::string linkUnnamed(int fd, const std::string& folder, std::string& temp) {
     }
     return reason(EEXIST);
 }
+#endif
 
 // The temporary file, filled, under a name of its own in folder; "" or the reason.
 std::string writeTemporary(const std::string& folder, std::string_view data,
