@@ -82,11 +82,10 @@ bool endsInsideALine(int fd, bool readable) {
 // little at most, so that a program holding the lock for ever cannot stop the drill; without
 // the lock the record is written all the same.
 void lockForAWhile(int fd) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) {
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 }
 
@@ -113,8 +112,8 @@ std::string appendDurably(const std::string& path, std::string_view bytes) {
     lockForAWhile(fd);
     std::string line;
     if (endsInsideALine(fd, readable)) {
-        // Another program's record may have ended the line meanwhile; the reader skips the
-        // blank line that then stands between the two.
+        // Without the lock (a program on another machine, or one that kept it too long) another
+        // record may have ended the line meanwhile; the reader skips the blank line between.
         line.reserve(bytes.size() + 1);
         line += '\n';
         line += bytes;
@@ -124,8 +123,11 @@ std::string appendDurably(const std::string& path, std::string_view bytes) {
     do {
         written = ::write(fd, bytes.data(), bytes.size());
     } while (written < 0 && errno == EINTR);
+    const int writeError = errno;
+    // The record is at the end now; the others need not wait for it to reach the disk.
+    ::flock(fd, LOCK_UN);
     if (written < 0) {
-        failure = reason(errno);
+        failure = reason(writeError);
     } else if (static_cast<std::size_t>(written) != bytes.size()) {
         // Writing the rest would put it after whatever another program appended meanwhile;
         // the reader skips the cut record instead.
@@ -135,8 +137,7 @@ std::string appendDurably(const std::string& path, std::string_view bytes) {
         // EINVAL: a file that cannot be synchronised.
         failure = reason(errno);
     }
-    // A network file system may report a failed write only when the file is closed. Closing
-    // lets go of the lock.
+    // A network file system may report a failed write only when the file is closed.
     if (::close(fd) != 0 && failure.empty() && errno != EINTR) {
         failure = reason(errno);
     }
