@@ -226,7 +226,7 @@ int runZorvin(const std::vector<std::string>& args) {
     try {
         cl = parseCommandLine(args);
     } catch (const UsageError& e) {
-        std::cerr << "zorvin: " << e.what() << "\n" << usageText();
+        std::cerr << "zorvin: " << printableText(e.what()) << "\n" << usageText();
         return exitcode::kUsage;
     }
     if (cl.help || cl.version) {

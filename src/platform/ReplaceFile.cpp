@@ -125,13 +125,13 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-// What an existing output allows: "" and the permissions and owner it keeps, or the reason it
-// is refused.
+// The output as it stood: the permissions and owner that its replacement keeps.
 struct Existing {
     bool exists = false;
     struct stat st {};
 };
 
+// "" when path may be written, with what it keeps, or the reason it is refused.
 std::string checkExisting(const std::string& path, Existing& existing) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
@@ -147,7 +147,8 @@ std::string checkExisting(const std::string& path, Existing& existing) {
         return "not a regular file (only a regular file is replaced)";
     }
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-        return reason(errno) + " (the file is write-protected)";
+        // The folder may let the file be replaced; its own protection says it must not be.
+        return errno == EACCES ? reason(errno) + " (the file is write-protected)" : reason(errno);
     }
     existing.exists = true;
     existing.st = st;
