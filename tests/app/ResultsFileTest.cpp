@@ -188,6 +188,32 @@ TEST(AppendFile, ARecordAfterOneCutShortStandsOnALineOfItsOwn) {
     EXPECT_EQ(box.read(box.io("empty.jsonl")), "one\n");
 }
 
+// A shared file that pupils may add to but not read (so that none reads another's results).
+TEST(AppendFile, AFileThatMayOnlyBeWrittenStillTakesRecords) {
+    Sandbox box;
+    const std::string path = box.io("drop.jsonl");
+    box.write(path, "earlier\n");
+    ::chmod(fs::path(path).parent_path().c_str(), 0755);
+    ASSERT_EQ(::chmod(path.c_str(), 0222), 0);
+    const uid_t nobody = 65534;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
+    }
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Root reads every file: the child is an ordinary user.
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+            ::_exit(2);
+        }
+        ::_exit(checkAppendable(path).empty() && appendDurably(path, "mine\n").empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(box.read(path), "earlier\nmine\n");
+}
+
 // Only a regular file takes results; what is not one is refused without waiting on it, before
 // and at every record.
 TEST(AppendFile, OnlyARegularFileTakesRecordsAndNoneIsWaitedOn) {
