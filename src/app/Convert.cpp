@@ -1,16 +1,16 @@
 #include "app/Convert.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "passage/SourceText.h"
 #include "platform/Errors.h"
+#include "platform/ProcessSetup.h"
+#include "platform/ReplaceFile.h"
+#include "platform/SafeText.h"
 #include "platform/TextFile.h"
+#include "platform/WriteCheck.h"
 
 namespace zorvin {
 
@@ -37,60 +37,37 @@ bool sameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Writes data to path through a new file beside it that then takes its name, so that a failed
-// write never leaves half a file, and no existing file is written into through a link.
-std::string writeFile(const std::string& path, std::string_view data) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        return std::strerror(errno);
-    }
-    // mkstemp makes the file for its owner alone; a written passage is read like any other.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const bool written = ::fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-        const int why = written ? errno : error;
-        ::unlink(temp.c_str());
-        return std::strerror(why);
-    }
-    return {};
-}
-
 std::string form(TextEncoding encoding) {
     return std::string(encodingTitle(encoding)) +
            (isReadingOrder(encoding) ? " (reading order)" : " (visual order)");
+}
+
+// Writes data to standard output; "" or the reason it was lost.
+std::string writeOut(std::ostream& out, const std::string& data) {
+    if (standardOutputWasClosed()) {
+        return "standard output: cannot write: it is closed";
+    }
+    out << data;
+    return flushProblem(out, "standard output");
 }
 
 }  // namespace
 
 int runConvert(const std::string& input, const std::string& output,
                std::optional<TextEncoding> stated, std::ostream& out, std::ostream& err) {
+    // Names come from the command line and may hold anything; they reach the terminal escaped.
+    const std::string shownInput = printableText(input);
+    const std::string shownOutput = printableText(output);
     TextFile file;
     try {
         file.openOrFail(input);
     } catch (const FatalError& e) {
-        err << "zorvin: " << e.what() << '\n';
+        err << "zorvin: " << printableText(e.what()) << '\n';
         return exitcode::kFatal;
     }
     if (output != "-" && sameFile(input, output)) {
-        err << "zorvin: " << output << ": is the file being read; name another file to write\n";
+        err << "zorvin: " << shownOutput
+            << ": is the file being read; name another file to write\n";
         return exitcode::kFatal;
     }
     const TextKind kind = kindOf(input, output);
@@ -98,13 +75,13 @@ int runConvert(const std::string& input, const std::string& output,
     const TextEncoding from = visual.encoding.encoding;
     std::size_t unusable = 0;
     for (const SourceNote& note : visual.notes) {
-        err << input << ':' << note.line << ':' << note.column << ": "
-            << (note.unusable ? "error" : "warning") << ": " << note.message << '\n';
+        err << shownInput << ':' << note.line << ':' << note.column << ": "
+            << (note.unusable ? "error" : "warning") << ": " << printableText(note.message) << '\n';
         unusable += note.unusable ? 1 : 0;
     }
     if (unusable > 0) {
-        err << input << ": not written: " << unusable << " character" << (unusable == 1 ? "" : "s")
-            << " that the screen cannot show\n";
+        err << shownInput << ": not written: " << unusable << " character"
+            << (unusable == 1 ? "" : "s") << " that the screen cannot show\n";
         return exitcode::kFatal;
     }
     std::string data;
@@ -121,15 +98,27 @@ int runConvert(const std::string& input, const std::string& output,
             data.insert(0, kByteOrderMark);
         }
     }
-    if (output == "-") {
-        out << data << std::flush;
-        return out ? exitcode::kOk : exitcode::kFatal;
-    }
-    if (const std::string why = writeFile(output, data); !why.empty()) {
-        err << "zorvin: " << output << ": cannot write: " << why << '\n';
+    // A Hebrew letter takes two bytes in UTF-8: a large passage could be written in a form the
+    // program then refuses to read, and the way back would be lost.
+    if (data.size() > kMaxTextFileBytes) {
+        err << shownInput << ": not written: in " << form(to) << " it would take " << data.size()
+            << " bytes, more than the " << kMaxTextFileBytes
+            << " that the program reads from one file\n";
         return exitcode::kFatal;
     }
-    err << input << ": " << form(from) << " written to " << output << " in " << form(to) << '\n';
+    if (output == "-") {
+        if (const std::string lost = writeOut(out, data); !lost.empty()) {
+            err << "zorvin: " << lost << '\n';
+            return exitcode::kFatal;
+        }
+        return exitcode::kOk;
+    }
+    if (const std::string why = replaceFile(output, data); !why.empty()) {
+        err << "zorvin: " << shownOutput << ": cannot write: " << why << '\n';
+        return exitcode::kFatal;
+    }
+    err << shownInput << ": " << form(from) << " written to " << shownOutput << " in " << form(to)
+        << '\n';
     return exitcode::kOk;
 }
 

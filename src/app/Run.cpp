@@ -275,6 +275,11 @@ int runZorvin(const std::vector<std::string>& args) {
     std::optional<ResultsLog> results;
     if (!cl.resultsPath.empty()) {
         results.emplace(cl.resultsPath, cl.pupil.empty() ? loginName() : cl.pupil, machineName());
+        // Told now, before the pupil starts, not after the exercise whose results it loses.
+        if (const std::string why = results->openProblem(); !why.empty()) {
+            std::cerr << "zorvin: " << why << '\n';
+            return exitcode::kFatal;
+        }
     }
     ResultsLog* log = results ? &*results : nullptr;
     Display display = cl.display;

@@ -10,4 +10,8 @@ namespace zorvin {
 // can finish its event log.
 void prepareProcess();
 
+// Whether standard output was closed when the program started (and is /dev/null since): what
+// is written there is lost, which a command writing its result there must say.
+bool standardOutputWasClosed();
+
 }  // namespace zorvin

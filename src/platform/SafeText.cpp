@@ -4,6 +4,13 @@ namespace zorvin {
 
 namespace {
 
+// The marks and embeddings that make a bidi-aware terminal reorder the rest of the line: a name
+// holding one would turn the message that quotes it around.
+bool isBidiControl(char32_t cp) {
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
 // Length of the valid UTF-8 sequence of a printable character at text[i], or 0.
 std::size_t printableSequence(std::string_view text, std::size_t i) {
     const auto b0 = static_cast<unsigned char>(text[i]);
@@ -40,7 +47,7 @@ std::size_t printableSequence(std::string_view text, std::size_t i) {
     }
     const bool valid = cp >= least && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
     // U+0080..U+009F are the C1 controls.
-    return valid && cp >= 0xA0 ? extra + 1 : 0;
+    return valid && cp >= 0xA0 && !isBidiControl(cp) ? extra + 1 : 0;
 }
 
 }  // namespace

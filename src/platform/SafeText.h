@@ -8,8 +8,10 @@
 
 namespace zorvin {
 
-// bytes with every control character (C0, DEL, C1) and every byte that is not part of valid
-// UTF-8 written as \xHH; printable UTF-8 (Hebrew file names among it) is kept. When the result
+// bytes with every control character (C0, DEL, C1, and the bidi marks, embeddings and isolates
+// that reorder a line) and every byte that is not part of valid UTF-8 written as \xHH, byte by
+// byte; printable UTF-8 (Hebrew file names among it) is kept. Every file name, key token and
+// quoted text that reaches standard error or a report goes through here. When the result
 // would be longer than maxBytes, it is cut there and "..." follows.
 std::string printableText(std::string_view bytes, std::size_t maxBytes = std::string::npos);
 

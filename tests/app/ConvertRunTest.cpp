@@ -1,9 +1,21 @@
 // zorvin --convert as a teacher runs it: both ways, the files it refuses to write, and what it
 // says on the way.
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/RunZorvin.h"
 
@@ -62,6 +74,244 @@ TEST(ConvertRun, AnAsciiTextGetsAByteOrderMarkSoItReadsBackAsUtf8) {
     const RunResult r = runZorvin(box, {"--convert", box.io("E.MIL"), "-"});
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "\xEF\xBB\xBFHello!\n");
+}
+
+// A code page 862 passage of the given number of lines of 78 Hebrew letters: each letter takes
+// two bytes in UTF-8.
+std::string hebrewPassage(int lines) {
+    std::string text = "title\r\n";
+    std::string line;
+    for (int i = 0; i < 78; ++i) {
+        line += static_cast<char>(128 + i % 27);
+    }
+    line += "\r\n";
+    for (int i = 0; i < lines; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+// In the child: an ordinary user's rights, so that a write-protected file is one also for root.
+void asNobody() {
+    if (isRoot()) {
+        const gid_t none = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(none) != 0 || ::setuid(none) != 0) {
+            ::_exit(126);
+        }
+    }
+}
+
+std::string typeOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return "missing";
+    }
+    if (S_ISREG(st.st_mode)) {
+        return "file";
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return "folder";
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        return "fifo";
+    }
+    if (S_ISCHR(st.st_mode)) {
+        return "device";
+    }
+    return S_ISSOCK(st.st_mode) ? "socket" : "other";
+}
+
+// Names in the folder that are not the given ones: temporaries left behind.
+std::vector<std::string> othersIn(const std::string& folder, const std::set<std::string>& known) {
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (known.count(name) == 0) {
+            others.push_back(name);
+        }
+    }
+    return others;
+}
+
+struct OutputCase {
+    const char* name;
+    // Makes the output in folder and gives its path; empty when this machine cannot make it.
+    std::function<std::string(const Sandbox&, const std::string& folder)> make;
+    bool nobody;  // run with an ordinary user's rights
+    int lines;    // of the passage converted
+    int exitCode;
+    const char* said;   // in the message
+    const char* after;  // what the output is afterwards
+};
+
+const OutputCase kOutputCases[] = {
+    {"device",
+     [](const Sandbox&, const std::string& folder) {
+         const std::string path = folder + "/null";
+         return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? path : "";
+     },
+     false, 1, 1, "out/null: cannot write: not a regular file", "device"},
+    {"FIFO nobody reads",
+     [](const Sandbox&, const std::string& folder) {
+         const std::string path = folder + "/fifo";
+         return ::mkfifo(path.c_str(), 0666) == 0 ? path : "";
+     },
+     false, 1, 1, "out/fifo: cannot write: not a regular file", "fifo"},
+    {"socket",
+     [](const Sandbox&, const std::string& folder) {
+         const std::string path = folder + "/sock";
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (path.size() >= sizeof address.sun_path) {
+             return std::string();
+         }
+         path.copy(address.sun_path, path.size());
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         const bool made =
+             fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         ::close(fd);
+         return made ? path : std::string();
+     },
+     false, 1, 1, "out/sock: cannot write: not a regular file", "socket"},
+    {"write-protected file",
+     [](const Sandbox& box, const std::string& folder) {
+         const std::string path = folder + "/kept.txt";
+         box.write(path, "the teacher's copy\n");
+         ::chmod(path.c_str(), 0444);
+         return path;
+     },
+     true, 1, 1, "out/kept.txt: cannot write: Permission denied (the file is write-protected)",
+     "file"},
+    {"folder",
+     [](const Sandbox&, const std::string& folder) {
+         const std::string path = folder + "/sub";
+         fs::create_directory(path);
+         return path;
+     },
+     false, 1, 1, "out/sub: cannot write: Is a directory", "folder"},
+    {"missing folder",
+     [](const Sandbox&, const std::string& folder) { return folder + "/none/x.txt"; }, false, 1, 1,
+     "out/none/x.txt: cannot write: No such file or directory", "missing"},
+    {"text too large to read back",
+     [](const Sandbox&, const std::string& folder) { return folder + "/big.txt"; }, false, 27000, 1,
+     "bytes, more than the 4194304 that the program reads from one file", "missing"},
+    // Taken by the file system, and written although the temporary file's name could not add
+    // to it.
+    {"name of 255 bytes",
+     [](const Sandbox&, const std::string& folder) {
+         return folder + "/" + std::string(251, 'n') + ".txt";
+     },
+     false, 1, 0, " written to ", "file"},
+    {"text just under the limit",
+     [](const Sandbox&, const std::string& folder) { return folder + "/large.txt"; }, false, 26700,
+     0, " written to ", "file"},
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConvertOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(ConvertOutput, OnlyARegularFileIsReplacedAndOnlyByAReadableText) {
+    const OutputCase& c = GetParam();
+    Sandbox box;
+    const std::string folder = box.io("out");
+    fs::create_directories(folder);
+    ::chmod(folder.c_str(), 0777);
+    const std::string input = box.io("IN.TXT");
+    box.write(input, hebrewPassage(c.lines));
+    const std::string output = c.make(box, folder);
+    if (output.empty()) {
+        GTEST_SKIP() << "cannot make a " << c.name << " here";
+    }
+    const std::string before = typeOf(output) == "file" ? box.read(output) : "";
+    const RunResult r = runZorvin(box, {"--convert", input, output}, "",
+                                  c.nobody ? asNobody : std::function<void()>());
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(typeOf(output), c.after);
+    if (c.exitCode != 0 && !before.empty()) {
+        EXPECT_EQ(box.read(output), before);
+    }
+    if (c.exitCode == 0) {
+        const RunResult back = runZorvin(box, {"--convert", output, box.io("BACK.TXT")});
+        EXPECT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(box.read(box.io("BACK.TXT")), box.read(input));
+    }
+    const std::vector<std::string> left = othersIn(folder, {fs::path(output).filename().string()});
+    EXPECT_TRUE(left.empty()) << "left behind: " << left.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ConvertOutput, ::testing::ValuesIn(kOutputCases),
+                         [](const auto& p) {
+                             std::string name;
+                             for (const char ch : std::string(p.param.name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             }
+                             return name;
+                         });
+
+TEST(ConvertRun, AFileReplacedKeepsItsPermissionsANewOneGetsTheUmasks) {
+    Sandbox box;
+    const std::string input = box.io("IN.TXT");
+    box.write(input, hebrewPassage(2));
+    const std::string grouped = box.io("grouped.txt");
+    box.write(grouped, "old\n");
+    ::chmod(grouped.c_str(), 0640);
+    ASSERT_EQ(runZorvin(box, {"--convert", input, grouped}).exitCode, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(grouped.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640U);
+    EXPECT_NE(box.read(grouped), "old\n");
+
+    const std::string fresh = box.io("fresh.txt");
+    const RunResult r = runZorvin(box, {"--convert", input, fresh}, "", [] { ::umask(027); });
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640U);
+}
+
+TEST(ConvertRun, ALostStandardOutputIsToldAndFails) {
+    Sandbox box;
+    const std::string input = box.io("IN.TXT");
+    box.write(input, hebrewPassage(2));
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[] {
+             const int full = ::open("/dev/full", O_WRONLY);
+             ::dup2(full, 1);
+             ::close(full);
+         },
+         "zorvin: standard output: cannot write: No space left on device\n"},
+        {[] { ::close(1); }, "zorvin: standard output: cannot write: it is closed\n"},
+    };
+    for (const auto& [output, said] : cases) {
+        const RunResult r = runZorvin(box, {"--convert", input, "-"}, "", output);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, said);
+    }
+}
+
+TEST(ConvertRun, NamesInItsMessagesAreEscaped) {
+    Sandbox box;
+    const std::string input = box.io("in\x1b[2J.TXT");
+    box.write(input, "\xd7\x90\xd7\x91 title\n\x01\n");
+    const RunResult r = runZorvin(box, {"--convert", input,
+                                        box.io("no\x1b]0;T\x07"
+                                               "dir/x.txt")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no\\x1b]0;T\\x07dir/x.txt: cannot write"), std::string::npos) << r.err;
+    const RunResult unreadable = runZorvin(box, {"--convert", box.io("none\x1b[2J.TXT"), "-"});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_NE(unreadable.err.find("none\\x1b[2J.TXT: cannot read"), std::string::npos)
+        << unreadable.err;
 }
 
 }  // namespace

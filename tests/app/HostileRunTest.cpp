@@ -159,6 +159,16 @@ TEST_F(HostileRun, KeyScriptsThatAreNoScripts) {
 
 // A bad token is quoted escaped and shortened: a 10 MB token gave 10 MB of standard error, an
 // escape sequence in it reached the terminal.
+// A folder named like an option ("-" first) is told as an unknown option, without its controls.
+TEST_F(HostileRun, AnUnknownOptionIsQuotedEscaped) {
+    const RunResult r = runZorvin(box_, {"-lessons\x1b]0;owned\x07\xe2\x80\xae"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(
+        r.err.rfind("zorvin: unknown option \"-lessons\\x1b]0;owned\\x07\\xe2\\x80\\xae\"\n", 0),
+        0U)
+        << r.err;
+}
+
 TEST_F(HostileRun, ABadTokenIsQuotedShortAndEscaped) {
     box_.write(box_.io("keys"), "a \x1b]0;owned\x07" + std::string(4000, 'x') + " b");
     RunResult r = runZorvin(box_, headless({keys()}));

@@ -1,7 +1,9 @@
 // The results file: its records as JSON lines, appending from many programs at once, and
 // reading it back whatever a power cut left in it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +171,81 @@ TEST(AppendFile, AddsToTheEndAndNeverCutsTheFile) {
     EXPECT_EQ(appendDurably(box.io(""), "x\n"), "Is a directory");
 }
 
+TEST(AppendFile, ARecordAfterOneCutShortStandsOnALineOfItsOwn) {
+    Sandbox box;
+    const std::string path = box.io("results.jsonl");
+    // What a full disk left of a record: no line end.
+    box.write(path, "{\"zorvin\":1,\"pupil\":\"A");
+    EXPECT_EQ(appendDurably(path, "whole\n"), "");
+    EXPECT_EQ(appendDurably(path, "next\n"), "");
+    EXPECT_EQ(box.read(path), "{\"zorvin\":1,\"pupil\":\"A\nwhole\nnext\n");
+    // A new file and an empty one get no blank line first.
+    const std::string fresh = box.io("fresh.jsonl");
+    EXPECT_EQ(appendDurably(fresh, "one\n"), "");
+    box.write(box.io("empty.jsonl"), "");
+    EXPECT_EQ(appendDurably(box.io("empty.jsonl"), "one\n"), "");
+    EXPECT_EQ(box.read(fresh), "one\n");
+    EXPECT_EQ(box.read(box.io("empty.jsonl")), "one\n");
+}
+
+// A shared file that pupils may add to but not read (so that none reads another's results).
+TEST(AppendFile, AFileThatMayOnlyBeWrittenStillTakesRecords) {
+    Sandbox box;
+    const std::string path = box.io("drop.jsonl");
+    box.write(path, "earlier\n");
+    ::chmod(fs::path(path).parent_path().c_str(), 0755);
+    ASSERT_EQ(::chmod(path.c_str(), 0222), 0);
+    const uid_t nobody = 65534;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
+    }
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Root reads every file: the child is an ordinary user.
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+            ::_exit(2);
+        }
+        ::_exit(checkAppendable(path).empty() && appendDurably(path, "mine\n").empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(box.read(path), "earlier\nmine\n");
+}
+
+// Only a regular file takes results; what is not one is refused without waiting on it, before
+// and at every record.
+TEST(AppendFile, OnlyARegularFileTakesRecordsAndNoneIsWaitedOn) {
+    Sandbox box;
+    const std::string fifo = box.io("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string readFifo = box.io("read-fifo");
+    ASSERT_EQ(::mkfifo(readFifo.c_str(), 0666), 0);
+    const int reader = ::open(readFifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    constexpr const char* kNotRegular = "not a regular file (only a regular file takes results)";
+    const std::pair<std::string, std::string> cases[] = {
+        {box.io("missing-dir/r.jsonl"), "No such file or directory"},
+        {box.io(""), "Is a directory"},
+        {fifo, kNotRegular},      // nobody reads it
+        {readFifo, kNotRegular},  // somebody does
+        {"/dev/null", kNotRegular},
+        {box.io("new.jsonl"), ""},
+    };
+    for (const auto& [path, reason] : cases) {
+        EXPECT_EQ(checkAppendable(path), reason) << path;
+        EXPECT_EQ(appendDurably(path, "x\n"), reason) << path;
+    }
+    ::close(reader);
+    EXPECT_EQ(box.read(box.io("new.jsonl")), "x\n");
+    // Checking makes a missing file and leaves an existing one as it was.
+    EXPECT_EQ(checkAppendable(box.io("made.jsonl")), "");
+    EXPECT_TRUE(fs::exists(box.io("made.jsonl")));
+    EXPECT_EQ(checkAppendable(box.io("new.jsonl")), "");
+    EXPECT_EQ(box.read(box.io("new.jsonl")), "x\n");
+}
+
 TEST(ResultsLog, AFailedWriteIsToldOnceWithHowManyWereLost) {
     Sandbox box;
     ResultsLog lost(box.io("no-such-dir/r.jsonl"), "Dana", "lab");
@@ -179,6 +256,14 @@ TEST(ResultsLog, AFailedWriteIsToldOnceWithHowManyWereLost) {
     ResultsLog kept(box.io("r.jsonl"), "Dana", "lab");
     kept.append(ExerciseRecord{});
     EXPECT_EQ(kept.failure(), "");
+    // The name is the teacher's, but may hold anything: it reaches the terminal escaped.
+    ResultsLog odd(box.io("no\x1b[31mdir/r.jsonl"), "Dana", "lab");
+    const std::string shown =
+        box.io("no\\x1b[31mdir/r.jsonl") + ": cannot write: No such file or directory";
+    EXPECT_EQ(odd.openProblem(), shown);
+    odd.append(ExerciseRecord{});
+    EXPECT_EQ(odd.failure(), shown + " (1 result not kept)");
+    EXPECT_EQ(kept.openProblem(), "");
 }
 
 // Many pupils' machines append to one file in a shared folder at once: every record arrives

@@ -3,6 +3,7 @@
 // nothing is written; a file that cannot be written never stops the pupil.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -14,6 +15,7 @@
 #include "app/RunZorvin.h"
 #include "exercise/ExerciseTexts.h"
 #include "platform/Host.h"
+#include "platform/SafeText.h"
 #include "screen/Cp862.h"
 
 namespace zorvin::test {
@@ -209,20 +211,67 @@ TEST_F(ResultsRun, WithoutTheOptionNothingIsWritten) {
     EXPECT_EQ(filesUnder(box_.cwd().parent_path()), before);
 }
 
-TEST_F(ResultsRun, AFileThatCannotBeWrittenIsToldAtTheEndAndTheRunGoesOn) {
+// The file was there at the start and is gone when the exercise ends (its folder removed).
+TEST_F(ResultsRun, AFileLostDuringTheRunIsToldAtTheEndAndTheRunGoesOn) {
     findWindows();
-    const std::string results = box_.io("no-such-folder/class.jsonl");
-    const Run r = run(right1_ + " Space " + right2_ + " Space Space snap Space k Esc f",
-                      {"--results=" + results});
+    const std::string folder = box_.io("class");
+    fs::create_directories(folder);
+    const std::string results = folder + "/class.jsonl";
+    PipeDriver driver(box_, {"--display=headless", "--keys=-", "--screen=-",
+                             "--events=" + box_.io("events"), "--results=" + results, "lessons"});
+    driver.send("Space Space Space Enter snap\n");
+    ASSERT_FALSE(driver.readUntil("\nend\n").empty());
+    fs::remove_all(folder);
+    driver.send(right1_ + " Space " + right2_ + " Space Space snap Space k Esc f\n");
+    driver.closeInput();
+    const std::vector<Dump> dumps = readDumps(driver.readUntil("\nend\n"));
     // The pupil saw the board as ever.
-    ASSERT_EQ(r.dumps.size(), 1U);
-    EXPECT_TRUE(dumpHas(r.dumps[0], "100" + cp862ToUtf8(texts::gradeLabel())));
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "zorvin: " + results +
-                         ": cannot write: No such file or directory (1 result not kept)\n");
+    ASSERT_EQ(dumps.size(), 1U);
+    EXPECT_TRUE(dumpHas(dumps[0], "100" + cp862ToUtf8(texts::gradeLabel())));
+    EXPECT_EQ(driver.wait(), 1);
+    EXPECT_EQ(
+        box_.read(box_.io(".stderr")),
+        "zorvin: " + results + ": cannot write: No such file or directory (1 result not kept)\n");
     const auto ev = events();
     ASSERT_FALSE(ev.empty());
     EXPECT_EQ(ev.back().what, "exit 1");
+}
+
+// What can never take results is told before the first screen, in one line, and the pupil
+// does not start an exercise whose results would be lost.
+TEST_F(ResultsRun, AFileThatCannotBeWrittenIsRefusedBeforeTheFirstScreen) {
+    const std::string fifo = box_.io("fifo.jsonl");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    fs::create_directories(box_.io("folder.jsonl"));
+    const std::pair<std::string, std::string> cases[] = {
+        {box_.io("no-such-folder/class.jsonl"), "No such file or directory"},
+        {box_.io("folder.jsonl"), "Is a directory"},
+        // Nobody reads it: waiting for a reader would freeze the drill.
+        {fifo, "not a regular file (only a regular file takes results)"},
+        {"/dev/null", "not a regular file (only a regular file takes results)"},
+        {box_.io("esc\x1b]0;x\x07/r.jsonl"), "No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        std::remove(box_.io("events").c_str());
+        const Run r = run(right1_ + " Space snap", {"--results=" + path});
+        EXPECT_EQ(r.code, 1) << path;
+        EXPECT_EQ(r.err, "zorvin: " + printableText(path) + ": cannot write: " + reason + "\n");
+        EXPECT_TRUE(r.dumps.empty()) << path;
+        EXPECT_TRUE(events().empty()) << path;
+    }
+    EXPECT_EQ(box_.io("esc\\x1b]0;x\\x07/r.jsonl"), printableText(cases[4].first));
+}
+
+// The file is made when the program starts, before any exercise ends.
+TEST_F(ResultsRun, AMissingFileIsMadeAtTheStart) {
+    const std::string results = box_.io("class.jsonl");
+    box_.write(box_.io("keys"), "Space Space Space\n");  // and the script ends in the menu
+    const RunResult r =
+        runZorvin(box_, {"--display=headless", "--keys=" + box_.io("keys"),
+                         "--screen=" + box_.io("screen"), "--results=" + results, "lessons"});
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_TRUE(fs::exists(results));
+    EXPECT_EQ(box_.read(results), "");
 }
 
 }  // namespace

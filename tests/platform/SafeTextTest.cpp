@@ -20,6 +20,16 @@ TEST(SafeText, ControlsAndBrokenUtf8AreEscapedPrintableTextKept) {
         {"\xc1\x81", "\\xc1\\x81"},           // overlong
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // surrogate
         {"\xe2\x82", "\\xe2\\x82"},           // cut short
+        // Bidi overrides, isolates and marks turn the rest of a message around.
+        {"\xe2\x80\xae"
+         "Dana.jsonl",
+         "\\xe2\\x80\\xaeDana.jsonl"},
+        {"a\xe2\x81\xa6"
+         "b\xe2\x81\xa9",
+         "a\\xe2\\x81\\xa6b\\xe2\\x81\\xa9"},
+        {"\xe2\x80\x8f\xd8\x9c", "\\xe2\\x80\\x8f\\xd8\\x9c"},
+        // Their neighbours stay: a dash and the no-break joiner are printable.
+        {"\xe2\x80\x94\xe2\x81\xa0", "\xe2\x80\x94\xe2\x81\xa0"},
         {"", ""},
     };
     for (const auto& [in, out] : cases) {
