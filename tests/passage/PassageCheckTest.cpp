@@ -36,13 +36,14 @@ std::vector<std::string> passage(const std::string& title, std::vector<std::stri
 
 std::vector<PassageNote> warningsOf(const std::vector<std::string>& lines,
                                     const std::string& path = "/nonexistent/P.TXT") {
-    const ParsedPassage parsed = parseText(passageText(lines));
+    const std::string text = passageText(lines);
+    const ParsedPassage parsed = parseText(text);
     EXPECT_TRUE(parsed.passage) << parsed.problem->message;
     if (!parsed.passage) {
         return {};
     }
     std::vector<PassageNote> all = parsed.warnings;
-    for (PassageNote& n : passageWarnings(*parsed.passage, parsed.sources, path)) {
+    for (PassageNote& n : passageWarnings(*parsed.passage, parsed.sources, path, text)) {
         all.push_back(n);
     }
     return all;
@@ -70,8 +71,9 @@ TEST(PassageWarnings, WhatWillNotShowWell) {
          passage(kNarrowTitle, {std::string(70, ' ') + "W[1]"},
                  {"A.1 [1]", std::string(30, 'b') + ".2", "C.3"}),
          5, "holds 30"},
+        // At the line whose row the window draws over the second.
         {"answer of three lines",
-         passage(kWideTitle, {tagged}, {"A.1 [1]", "M1", "M2", "B.2", "C.3"}), 4, "has 3 lines"},
+         passage(kWideTitle, {tagged}, {"A.1 [1]", "M1", "M2", "B.2", "C.3"}), 6, "has 3 lines"},
         {"title row of 78 columns", passage(std::string(69, 'T'), {tagged}, block(1)), 0, ""},
         {"title row of 79 columns", passage(std::string(70, 'T'), {tagged}, block(1)), 1,
          "the title is too wide"},
@@ -89,8 +91,8 @@ TEST(PassageWarnings, WhatWillNotShowWell) {
         {"40-column line left of the pane", passage(kNarrowTitle, {"  [1]short"}, block(1)), 2,
          "holds 35"},
         {"feedback text too wide",
-         passage(kWideTitle, {tagged}, {"A.1 [1]", std::string(67, 'f') + "!", "B.2", "C.3"}), 5,
-         "feedback text of answer 1 of gap 1 takes 67"},
+         passage(kWideTitle, {tagged}, {"A.1 [1]", "B.2", std::string(67, 'f') + "!", "C.3"}), 6,
+         "feedback text of answer 2 of gap 1 takes 67"},
         {"question without its tag", passage(kWideTitle, {"  NO TAG"}, block(1)), 4,
          "its tag [1] is not in the text"},
         {"tag without a question", passage(kWideTitle, {"[2] [1]"}, block(1)), 2,
@@ -98,8 +100,8 @@ TEST(PassageWarnings, WhatWillNotShowWell) {
         {"tags out of order",
          passage(kWideTitle, {"[1] [2]"}, {"A.1 [1]", "B.2", "C.3", "D.1 [2]", "E.2", "F.3"}), 2,
          "comes after [2]"},
-        {"dictionary word without its number", passage(kWideTitle, {"[1]", "A {WORD} B"}, block(1)),
-         3, "has no entry number"},
+        {"dictionary word without its number",
+         passage(kWideTitle, {"[]R[1]", "A {WORD} B"}, block(1)), 3, "has no entry number"},
     };
     for (const Case& c : cases) {
         const std::vector<PassageNote> notes = warningsOf(c.lines);
