@@ -78,7 +78,30 @@ bool isWholeLineOverride(const std::u32string& line) {
                         [](char32_t c) { return !bidiControlName(c).empty(); });
 }
 
+// A Windows-1255 file's control bytes are read as the symbols of code page 862 (NUL as a blank),
+// as in a code page 862 file; there they are the teacher's, here hardly ever.
+void noteWindowsLine(std::string_view bytes, int lineNumber, FindingList& list) {
+    for (std::size_t i = 0; i < std::min(bytes.size(), kMaxOrderedLine); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x20 && b != 0x7F) {
+            continue;
+        }
+        const int column = static_cast<int>(i) + 1;
+        list.add(FindingKind::Warning, lineNumber, column,
+                 b == '\t'
+                     ? std::string("a tab shows on the screen as a symbol, not as blanks; use "
+                                   "blanks")
+                     : "the control character " + hex(b) + std::string(controlName(b)) +
+                           (b == 0 ? " shows on the screen as a blank; remove it"
+                                   : " shows on the screen as a symbol; remove it"));
+    }
+}
+
 void noteLine(std::string_view bytes, int lineNumber, TextEncoding encoding, FindingList& list) {
+    if (encoding == TextEncoding::Windows1255) {
+        noteWindowsLine(bytes, lineNumber, list);
+        return;
+    }
     std::u32string line = decodeLine(bytes, encoding);
     line.resize(std::min(line.size(), kMaxOrderedLine));
     const bool converted = isWholeLineOverride(line);

@@ -1,8 +1,9 @@
 #pragma once
-// Characters that the drill reads without a trace on the screen: a code 26 (Ctrl-Z) that ends
-// the text before its end, and in a reading-order file the control characters that the
-// bidirectional ordering drops (NUL, BEL, ESC, DEL and their kind) and the bidirectional
-// embeddings, overrides and isolates, which reorder the text around them and take no cell.
+// Characters that the drill reads otherwise than a teacher sees them in an editor: a code 26
+// (Ctrl-Z) that ends the text before its end, and in a reading-order file the control
+// characters (in UTF-8 the ordering drops NUL, BEL, ESC, DEL and their kind without a trace; in
+// Windows-1255 they show as symbols) and the bidirectional embeddings, overrides and isolates,
+// which reorder the text around them and take no cell.
 
 #include <string_view>
 
