@@ -67,6 +67,15 @@ class Regions {
         }
     }
 
+    std::string wordInRegion(const std::string& number, const std::string& region,
+                             const std::string& cause) const {
+        return "the dictionary word" + (number.empty() ? "" : " number " + number) +
+               " here stands inside " + region + " (from line " + num(start_ + 1) +
+               "), the words that the gap hides until it is answered: pupils cannot look it up "
+               "while they work on the gap" +
+               cause;
+    }
+
     // Lines are text lines; a text line n is file line n + 1.
     void finish(int end, bool closed) {
         open_ = false;
@@ -80,12 +89,7 @@ class Regions {
         // takes in words its teacher meant to be read.
         const bool runsOn = !passed_.empty() || !closed;
         for (const auto& [line, number] : runsOn ? words_ : decltype(words_){}) {
-            notes_.push_back(
-                {line + 1, "the dictionary word" + (number.empty() ? "" : " number " + number) +
-                               " here stands inside " + region + " (from line " + num(start_ + 1) +
-                               "), the words that the gap hides until it is "
-                               "answered: pupils cannot look it up while they work on the gap" +
-                               cause});
+            notes_.push_back({line + 1, wordInRegion(number, region, cause)});
         }
         const int rows = end - start_ + 1;
         if (rows > paneRows_) {

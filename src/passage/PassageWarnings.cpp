@@ -244,21 +244,15 @@ class Collector {
         }
         const int room = explanationRoom(layout_.width);
         for (const auto& [number, line] : numbers) {
-            const std::string tag = "{" + number + "}";
             // The lookup shows the first line that holds the tag.
+            const std::string tag = "{" + number + "}";
             const auto found = std::find_if(lines.begin(), lines.end(),
                                             [&](const std::string& l) { return contains(l, tag); });
             if (found == lines.end()) {
-                add(line, "dictionary word number " + number + " has no line in \"" + dictionary +
-                              "\" (a line holding \"" + tag + "\")");
-                continue;
-            }
-            if (const int width = explanationWidth(*found); width > room) {
-                add(line, "the explanation of dictionary word number " + number + " (line " +
-                              num(static_cast<int>(found - lines.begin()) + 1) + " of \"" +
-                              dictionary + "\") takes " + num(width) +
-                              " cells, and the lookup box of " + aWide(layout_.width, "passage") +
-                              " holds " + num(room) + ": pupils see it cut");
+                add(line, noLine(number, dictionary));
+            } else if (const int width = explanationWidth(*found); width > room) {
+                add(line, tooWide(number, static_cast<int>(found - lines.begin()) + 1, dictionary,
+                                  width, room));
             }
         }
     }
@@ -272,6 +266,19 @@ class Collector {
 
   private:
     void add(int line, std::string message) { notes_.push_back({line, std::move(message)}); }
+
+    static std::string noLine(const std::string& number, const std::string& dictionary) {
+        return "dictionary word number " + number + " has no line in \"" + dictionary +
+               "\" (a line holding \"{" + number + "}\")";
+    }
+
+    std::string tooWide(const std::string& number, int dictionaryLine,
+                        const std::string& dictionary, int width, int room) const {
+        return "the explanation of dictionary word number " + number + " (line " +
+               num(dictionaryLine) + " of \"" + dictionary + "\") takes " + num(width) +
+               " cells, and the lookup box of " + aWide(layout_.width, "passage") + " holds " +
+               num(room) + ": pupils see it cut";
+    }
 
     const Passage& p_;
     const PassageSources& s_;
