@@ -323,6 +323,11 @@ TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
          "כותרת\n[1]א[] {מילה}\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
          ":2: warning: a dictionary word has no entry number: digits must stand right after its "
          "\"{\""},
+        {"reading order: a feedback line without its \"!\"",
+         "כותרת\n[1]מילה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\nכי כך\n^^^\n",
+         ":7: warning: this line is read as a second row of answer 3 of gap 1 and shown in its "
+         "answer window, while answers 1 and 2 have one row each and the gap has no feedback "
+         "text; if it is meant as the feedback text of answer 3 of gap 1, begin it with \"!\""},
         {"a mark inside a Latin run", "כותרת\nabc [1]def\n[]מילה\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
          ":2:5: warning: the text that \"[1]\" marks does not stand in one piece"},
         {"a text line too wide for the pane",
