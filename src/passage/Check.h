@@ -14,6 +14,7 @@ namespace zorvin {
 // as "FILE:LINE: message" (and a column for a character), then one summary line: it "loads and
 // shows well", "loads, but N things look wrong to pupils", or "cannot be used". stated
 // overrides the encoding rule. Returns the exit code: 0 when every file loads, 1 otherwise.
+// One file's bytes are checked in memory by checkPassageBytes and checkDictionaryBytes.
 int runCheck(const std::vector<std::string>& paths, std::ostream& out,
              std::optional<TextEncoding> stated = std::nullopt);
 

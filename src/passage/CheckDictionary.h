@@ -1,17 +1,21 @@
 #pragma once
 #include <optional>
-#include <ostream>
 #include <string>
+#include <string_view>
 
+#include "passage/CheckFindings.h"
 #include "passage/TextEncoding.h"
 
 namespace zorvin {
 
-// Checks the dictionary file at path as the lookup reads it: how it was read, each character it
-// cannot show at its line and column, lines longer than the lookup reads, entry numbers that an
-// earlier line hides, then one summary line. Whether its passage's words have lines in it is
-// checked with the passage. True when it can be read.
-bool checkDictionary(const std::string& path, std::ostream& out,
-                     std::optional<TextEncoding> stated);
+// Checks a dictionary file's bytes as the lookup reads them: how they were read, each
+// character the screen cannot show at its line and column, lines longer than the lookup reads,
+// explanations wider than the lookup's box, entry numbers that an earlier line hides. Whether
+// its passage's words have lines in it is checked with the passage. path names the file in the
+// findings; the passage beside it (the same name with ".TXT" in any case), when there is one,
+// gives the width of the screen its explanations are shown on (else 80 columns). It always
+// loads: the lookup reads any file.
+FileCheck checkDictionaryBytes(std::string_view bytes, const std::string& path,
+                               std::optional<TextEncoding> stated = std::nullopt);
 
 }  // namespace zorvin

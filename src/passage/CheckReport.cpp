@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "passage/CheckControls.h"
 #include "platform/Errors.h"
 
 namespace zorvin {
@@ -74,29 +75,44 @@ std::string loadsVerdict(std::size_t wrong) {
                             " wrong to pupils";
 }
 
-std::optional<VisualText> openChecked(TextFile& file, const std::string& path,
-                                      const std::string& shown, TextKind kind,
-                                      std::optional<TextEncoding> stated, std::ostream& out) {
-    try {
-        file.openOrFail(path);
-    } catch (const FatalError& e) {
-        // The reader's message names the file first; the report line does that already.
-        std::string_view reason = e.what();
-        if (reason.substr(0, path.size() + 2) == path + ": ") {
-            reason.remove_prefix(path.size() + 2);
+bool readCheckedFile(const std::string& path, std::string& bytes, FileCheck& check) {
+    std::string reason;
+    bool read = readFileStart(path, kMaxTextFileBytes + 1, bytes, reason);
+    if (read && bytes.size() > kMaxTextFileBytes) {
+        // The reader says how large it is, in the words the drill uses.
+        try {
+            TextFile file;
+            file.openOrFail(path);
+        } catch (const FatalError& e) {
+            // Its message names the file first; the report line does that already.
+            reason = e.what();
+            if (reason.substr(0, path.size() + 2) == path + ": ") {
+                reason.erase(0, path.size() + 2);
+            }
+            reason.erase(0, reason.rfind("cannot read: ", 0) == 0 ? 13 : 0);
         }
-        out << shown << ": error: " << reason << '\n';
-        out << shown << ": cannot be used: it cannot be read\n";
-        return std::nullopt;
+        read = false;
     }
-    VisualText source = toVisualText(file.contents(), kind, stated);
-    if (!source.unchanged) {
-        file.openFromMemory(source.text, path);
+    if (read) {
+        return true;
     }
-    out << shown << ": encoding: " << encodingLine(source) << '\n';
+    bytes.clear();
+    check.refusal = CheckFinding{FindingKind::Error, 0, 0, "cannot read: " + reason};
+    check.verdict = "cannot be used: it cannot be read";
+    return false;
+}
+
+VisualText readChecked(std::string_view bytes, const std::string& path, TextKind kind,
+                       std::optional<TextEncoding> stated, TextFile& file, FileCheck& check,
+                       FindingList& list) {
+    const std::string_view text = bytes.substr(0, bytes.find(kEndOfText));
+    VisualText source = toVisualText(text, kind, stated);
+    file.openFromMemory(source.unchanged ? text : std::string_view(source.text), path);
+    check.encoding = encodingLine(source);
     if (const std::string ends = mixedLineEnds(source.lineEnds); !ends.empty()) {
-        out << shown << ": note: " << ends << '\n';
+        list.add(FindingKind::Note, 0, 0, ends);
     }
+    noteHiddenCharacters(bytes, source.encoding, list);
     return source;
 }
 

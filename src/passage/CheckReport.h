@@ -1,12 +1,13 @@
 #pragma once
-// What the teachers' checker writes about every file it reads, passage or dictionary alike.
+// What the teachers' checker says about every file it reads, passage or dictionary alike: how
+// it was read, and its verdict.
 
 #include <cstddef>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "passage/CheckFindings.h"
 #include "passage/SourceText.h"
 #include "passage/TextEncoding.h"
 #include "platform/TextFile.h"
@@ -19,12 +20,16 @@ std::string plural(std::size_t n, std::string_view word);
 // The verdict on a file that loads with this many things that look wrong to pupils.
 std::string loadsVerdict(std::size_t wrong);
 
-// Opens path into file as the drill reads it (a reading-order file turned into visual order)
-// and reports how it was read: its encoding, and its line ends when they are mixed. When it
-// cannot be read, says why and that it cannot be used, and gives nothing. shown: path as
-// printed (see printableText).
-std::optional<VisualText> openChecked(TextFile& file, const std::string& path,
-                                      const std::string& shown, TextKind kind,
-                                      std::optional<TextEncoding> stated, std::ostream& out);
+// The whole of the file at path, also what stands after a code 26 (the drill reads up to it).
+// False when it cannot be read: check then says why and that it cannot be used.
+bool readCheckedFile(const std::string& path, std::string& bytes, FileCheck& check);
+
+// Opens bytes into file, named path, as the drill reads them: up to a code 26, a reading-order
+// file turned into visual order. Says in check how it was read (its encoding), and adds to
+// list a note for mixed line ends and a warning for each character that the drill reads
+// without a trace on the screen. The notes of the reading itself are the caller's to report.
+VisualText readChecked(std::string_view bytes, const std::string& path, TextKind kind,
+                       std::optional<TextEncoding> stated, TextFile& file, FileCheck& check,
+                       FindingList& list);
 
 }  // namespace zorvin

@@ -5,6 +5,9 @@
 #include <map>
 
 #include "model/ScreenLayout.h"
+#include "passage/CheckAnswerShape.h"
+#include "passage/CheckExplanation.h"
+#include "passage/CheckRegions.h"
 #include "passage/DictionaryPath.h"
 #include "passage/SourceText.h"
 #include "platform/TextFile.h"
@@ -52,6 +55,19 @@ int widestRow(std::string_view text, int extraOnLast) {
         widest = std::max(widest, width);
     }
     return widest;
+}
+
+// The file's lines as the reader reads them: at most 80 characters, without leading blanks.
+std::vector<std::string> readerLines(std::string_view visualText) {
+    TextFile file;
+    file.openFromMemory(visualText, {});
+    std::vector<std::string> lines;
+    while (!file.eof()) {
+        std::string line = file.readLine(kMaxModelText);
+        trimSpaces(line, true, false);
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 class Collector {
@@ -105,11 +121,6 @@ class Collector {
                                   " cells with its window number, and an answer window of " +
                                   aWide(layout_.width, "passage") + " holds " +
                                   num(layout_.answerRoom));
-                }
-                const std::size_t lines = rows(answer).size();
-                if (lines > 2) {
-                    add(line, what + " has " + num(static_cast<int>(lines)) +
-                                  " lines, and an answer window shows two");
                 }
                 if (p_.feedbackTexts[qi][a]) {
                     const int fw = widestRow(*p_.feedbackTexts[qi][a], 0);
@@ -231,13 +242,17 @@ class Collector {
         while (!file.eof()) {
             lines.push_back(file.readLine(kMaxDictionaryLine));
         }
+        const int room = explanationRoom(layout_.width);
         for (const auto& [number, line] : numbers) {
+            // The lookup shows the first line that holds the tag.
             const std::string tag = "{" + number + "}";
-            const bool found = std::any_of(lines.begin(), lines.end(),
-                                           [&](const std::string& l) { return contains(l, tag); });
-            if (!found) {
-                add(line, "dictionary word number " + number + " has no line in \"" + dictionary +
-                              "\" (a line holding \"" + tag + "\")");
+            const auto found = std::find_if(lines.begin(), lines.end(),
+                                            [&](const std::string& l) { return contains(l, tag); });
+            if (found == lines.end()) {
+                add(line, noLine(number, dictionary));
+            } else if (const int width = explanationWidth(*found); width > room) {
+                add(line, tooWide(number, static_cast<int>(found - lines.begin()) + 1, dictionary,
+                                  width, room));
             }
         }
     }
@@ -252,6 +267,19 @@ class Collector {
   private:
     void add(int line, std::string message) { notes_.push_back({line, std::move(message)}); }
 
+    static std::string noLine(const std::string& number, const std::string& dictionary) {
+        return "dictionary word number " + number + " has no line in \"" + dictionary +
+               "\" (a line holding \"{" + number + "}\")";
+    }
+
+    std::string tooWide(const std::string& number, int dictionaryLine,
+                        const std::string& dictionary, int width, int room) const {
+        return "the explanation of dictionary word number " + number + " (line " +
+               num(dictionaryLine) + " of \"" + dictionary + "\") takes " + num(width) +
+               " cells, and the lookup box of " + aWide(layout_.width, "passage") + " holds " +
+               num(room) + ": pupils see it cut";
+    }
+
     const Passage& p_;
     const PassageSources& s_;
     const ScreenLayout layout_;
@@ -261,7 +289,7 @@ class Collector {
 }  // namespace
 
 std::vector<PassageNote> passageWarnings(const Passage& passage, const PassageSources& sources,
-                                         const std::string& path) {
+                                         const std::string& path, std::string_view visualText) {
     Collector c(passage, sources);
     c.title();
     c.textLines();
@@ -269,7 +297,12 @@ std::vector<PassageNote> passageWarnings(const Passage& passage, const PassageSo
     c.closingText();
     c.gapTags();
     c.dictionary(path);
-    return c.take();
+    std::vector<PassageNote> notes = c.take();
+    answerShapeWarnings(passage, sources, readerLines(visualText), notes);
+    regionWarnings(passage, notes);
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const PassageNote& a, const PassageNote& b) { return a.line < b.line; });
+    return notes;
 }
 
 }  // namespace zorvin

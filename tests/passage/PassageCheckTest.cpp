@@ -1,7 +1,9 @@
 // What the teachers' checker reports: the warnings about passages that load but will not show
 // well, and the report and exit code of runCheck.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,15 +36,28 @@ std::vector<std::string> passage(const std::string& title, std::vector<std::stri
     return l;
 }
 
+// Text lines, set against the pane's right edge, of which the first opens the region of gap 1
+// and the last, with closed, ends it.
+std::vector<std::string> region(int lines, bool closed) {
+    const std::string right(60, ' ');
+    std::vector<std::string> text = {right + "WORDS [1]"};
+    while (static_cast<int>(text.size()) < lines - 1) {
+        text.push_back(right + "MORE");
+    }
+    text.push_back(right + (closed ? "AFTER []LAST" : "LAST"));
+    return text;
+}
+
 std::vector<PassageNote> warningsOf(const std::vector<std::string>& lines,
                                     const std::string& path = "/nonexistent/P.TXT") {
-    const ParsedPassage parsed = parseText(passageText(lines));
+    const std::string text = passageText(lines);
+    const ParsedPassage parsed = parseText(text);
     EXPECT_TRUE(parsed.passage) << parsed.problem->message;
     if (!parsed.passage) {
         return {};
     }
     std::vector<PassageNote> all = parsed.warnings;
-    for (PassageNote& n : passageWarnings(*parsed.passage, parsed.sources, path)) {
+    for (PassageNote& n : passageWarnings(*parsed.passage, parsed.sources, path, text)) {
         all.push_back(n);
     }
     return all;
@@ -53,7 +68,7 @@ TEST(PassageWarnings, WhatWillNotShowWell) {
         const char* name;
         std::vector<std::string> lines;
         int line;             // 0: no warning expected
-        const char* message;  // a piece of it
+        const char* message;  // a piece of it ("\n": its end)
     };
     const std::string tagged = "WORDS [1]";
     const Case cases[] = {
@@ -70,8 +85,9 @@ TEST(PassageWarnings, WhatWillNotShowWell) {
          passage(kNarrowTitle, {std::string(70, ' ') + "W[1]"},
                  {"A.1 [1]", std::string(30, 'b') + ".2", "C.3"}),
          5, "holds 30"},
+        // At the line whose row the window draws over the second.
         {"answer of three lines",
-         passage(kWideTitle, {tagged}, {"A.1 [1]", "M1", "M2", "B.2", "C.3"}), 4, "has 3 lines"},
+         passage(kWideTitle, {tagged}, {"A.1 [1]", "M1", "M2", "B.2", "C.3"}), 6, "has 3 lines"},
         {"title row of 78 columns", passage(std::string(69, 'T'), {tagged}, block(1)), 0, ""},
         {"title row of 79 columns", passage(std::string(70, 'T'), {tagged}, block(1)), 1,
          "the title is too wide"},
@@ -89,8 +105,8 @@ TEST(PassageWarnings, WhatWillNotShowWell) {
         {"40-column line left of the pane", passage(kNarrowTitle, {"  [1]short"}, block(1)), 2,
          "holds 35"},
         {"feedback text too wide",
-         passage(kWideTitle, {tagged}, {"A.1 [1]", std::string(67, 'f') + "!", "B.2", "C.3"}), 5,
-         "feedback text of answer 1 of gap 1 takes 67"},
+         passage(kWideTitle, {tagged}, {"A.1 [1]", "B.2", std::string(67, 'f') + "!", "C.3"}), 6,
+         "feedback text of answer 2 of gap 1 takes 67"},
         {"question without its tag", passage(kWideTitle, {"  NO TAG"}, block(1)), 4,
          "its tag [1] is not in the text"},
         {"tag without a question", passage(kWideTitle, {"[2] [1]"}, block(1)), 2,
@@ -98,8 +114,35 @@ TEST(PassageWarnings, WhatWillNotShowWell) {
         {"tags out of order",
          passage(kWideTitle, {"[1] [2]"}, {"A.1 [1]", "B.2", "C.3", "D.1 [2]", "E.2", "F.3"}), 2,
          "comes after [2]"},
-        {"dictionary word without its number", passage(kWideTitle, {"[1]", "A {WORD} B"}, block(1)),
-         3, "has no entry number"},
+        // Answers and feedback texts shaped unlike what the windows show.
+        {"a forgotten \"!\" after the last answer",
+         passage(kWideTitle, {tagged}, {"A.1 [1]", "B.2", "C.3", "HINT"}), 7,
+         "this line is read as a second row of answer 3 of gap 1 and shown in its answer window, "
+         "while answers 1 and 2 have one row each and the gap has no feedback text; if it is "
+         "meant as the feedback text of answer 3 of gap 1, end it with \"!\""},
+        {"a forgotten \"!\" in a gap with feedback",
+         passage(kWideTitle, {tagged}, {"A.1 [1]", "B.2", "WHY!", "C.3", "HINT"}), 8,
+         "while answers 1 and 2 have one row each; if it is meant"},
+        {"answers of two rows each",
+         passage(kWideTitle, {tagged}, {"A.1 [1]", "A2", "B.2", "B2", "C.3", "C2"}), 0, ""},
+        {"a second row with a feedback text of its own",
+         passage(kWideTitle, {tagged}, {"A.1 [1]", "B.2", "C.3", "C2", "WHY!"}), 0, ""},
+        {"a third row made by \"#\"",
+         passage(kWideTitle, {tagged}, {"A.1 [1]", "X#Y", "B.2", "C.3"}), 5,
+         "answer 1 of gap 1 has 3 lines, and an answer window shows two: its rows from this line "
+         "on are drawn over the second; if line 5 begins the feedback text"},
+        {"feedback for the right answer",
+         passage(kWideTitle, {tagged}, {"A.1 [1]", "WHY!", "B.2", "C.3"}), 5,
+         "the feedback text of answer 1 of gap 1 is never shown"},
+        // Regions as long as the pane and longer.
+        {"a region of 13 lines", passage(kWideTitle, region(13, true), block(1)), 0, ""},
+        {"a region of 14 lines", passage(kWideTitle, region(14, true), block(1)), 2,
+         "the region of gap 1 runs over 14 lines, from line 2 to line 15, and the passage pane "
+         "shows 13\n"},
+        {"a region that nothing ends", passage(kWideTitle, region(14, false), block(1)), 2,
+         "shows 13; no \"[]\" ends it, so it runs on to the end of the text"},
+        {"dictionary word without its number",
+         passage(kWideTitle, {"[]R[1]", "A {WORD} B"}, block(1)), 3, "has no entry number"},
     };
     for (const Case& c : cases) {
         const std::vector<PassageNote> notes = warningsOf(c.lines);
@@ -110,13 +153,64 @@ TEST(PassageWarnings, WhatWillNotShowWell) {
         ASSERT_EQ(notes.size(), 1u)
             << c.name << ": " << (notes.empty() ? "none" : notes.back().message);
         EXPECT_EQ(notes[0].line, c.line) << c.name;
-        EXPECT_NE(notes[0].message.find(c.message), std::string::npos)
+        EXPECT_NE((notes[0].message + "\n").find(c.message), std::string::npos)
             << c.name << ": " << notes[0].message;
     }
 }
 
 class CheckRun : public ScratchDir {
   protected:
+    struct RunAs {
+        bool ran = false;
+        int exitCode = -1;
+        std::string out;
+    };
+    // The check as a user without privileges: permissions do not hold for root, and tests may
+    // run as root. Then the check runs in a child process that gives root up for good, as the
+    // user "nobody" (65534).
+    RunAs checkWithoutPrivileges(const std::vector<std::string>& paths) {
+        RunAs run;
+        if (::geteuid() != 0) {
+            run.exitCode = check(paths);
+            run.out = output();
+            run.ran = true;
+            return run;
+        }
+        constexpr int kCannotDrop = 77;
+        constexpr uid_t kNobody = 65534;
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            return run;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                ::setresuid(kNobody, kNobody, kNobody) != 0 || ::geteuid() == 0) {
+                ::_exit(kCannotDrop);
+            }
+            std::ostringstream out;
+            const int code = runCheck(paths, out);
+            const std::string text = out.str();
+            [[maybe_unused]] const auto n = ::write(fds[1], text.data(), text.size());
+            ::_exit(code);
+        }
+        ::close(fds[1]);
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+            run.out.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fds[0]);
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) == kCannotDrop) {
+            return run;
+        }
+        run.exitCode = WEXITSTATUS(status);
+        run.ran = true;
+        return run;
+    }
+
     int check(const std::vector<std::string>& paths,
               std::optional<TextEncoding> stated = std::nullopt) {
         out_.str("");
@@ -182,8 +276,12 @@ TEST_F(CheckRun, ReportsEachFileOfADirectoryAndFailsWhenOneIsRefused) {
                   ":6: error: this line should be answer 3 of gap 1, which must end with "
                   "its label \".3\"\n" +
                   b + ": cannot be used: 1 error, 0 warnings\n");
+    // One refused file fails the check wherever it stands.
     EXPECT_EQ(check({a}), 0);
     EXPECT_EQ(check({a, b}), 1);
+    EXPECT_EQ(check({b, a}), 1);
+    EXPECT_EQ(check({a, b, a}), 1);
+    EXPECT_EQ(check({a, a}), 0);
 }
 
 // Each message of the checker at the line where the mistake is, with its likely cause.
@@ -225,6 +323,11 @@ TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
          "כותרת\n[1]א[] {מילה}\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
          ":2: warning: a dictionary word has no entry number: digits must stand right after its "
          "\"{\""},
+        {"reading order: a feedback line without its \"!\"",
+         "כותרת\n[1]מילה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\nכי כך\n^^^\n",
+         ":7: warning: this line is read as a second row of answer 3 of gap 1 and shown in its "
+         "answer window, while answers 1 and 2 have one row each and the gap has no feedback "
+         "text; if it is meant as the feedback text of answer 3 of gap 1, begin it with \"!\""},
         {"a mark inside a Latin run", "כותרת\nabc [1]def\n[]מילה\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
          ":2:5: warning: the text that \"[1]\" marks does not stand in one piece"},
         {"a text line too wide for the pane",
@@ -399,15 +502,19 @@ TEST_F(CheckRun, ADirectoryOfMoreThanFiftySaysWhichTheDrillLeavesOut) {
 }
 
 TEST_F(CheckRun, ADirectoryThatCannotBeReadIsSaidSo) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not hold for root";
-    }
     const std::string locked = dir() + "/locked";
     std::filesystem::create_directory(locked);
+    std::filesystem::permissions(dir(), std::filesystem::perms::owner_all |
+                                            std::filesystem::perms::group_exec |
+                                            std::filesystem::perms::others_exec);
     std::filesystem::permissions(locked, std::filesystem::perms::none);
-    EXPECT_EQ(check({locked}), 1);
+    const RunAs run = checkWithoutPrivileges({locked});
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
-    EXPECT_EQ(output(), locked + ": error: cannot read directory: Permission denied\n");
+    if (!run.ran) {
+        GTEST_SKIP() << "running as root, and the check could not give root up";
+    }
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, locked + ": error: cannot read directory: Permission denied\n");
 }
 
 TEST_F(CheckRun, WritesNoFile) {

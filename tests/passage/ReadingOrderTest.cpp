@@ -71,6 +71,11 @@ TEST(EncodingRule, TellsEachEncodingFromItsBytes) {
         {"a byte order mark before ASCII", kBom + "abc", TextEncoding::Utf8, true},
         {"a byte order mark before code page 862", kBom + kCp862Shalom, TextEncoding::Cp862, true},
         {"UTF-8 with one malformed byte", "שלום \xFF עולם", TextEncoding::Utf8, false},
+        // Fewer malformed bytes than sequences, and no more: as many is not UTF-8.
+        {"two sequences, one malformed byte", "\xD7\x90\xD7\x91\xFF", TextEncoding::Utf8, false},
+        {"two sequences, two malformed bytes", "\xD7\x90\xD7\x91\xFF\xFF", TextEncoding::Cp862,
+         false},
+        {"one sequence, one malformed byte", "\xD7\x90 \xFF", TextEncoding::Cp862, false},
         {"a lone UTF-8 lead byte", "\xC3", TextEncoding::Cp862, false},
         {"an overlong form is no UTF-8", "\xC0\xAF\xC0\xAF", TextEncoding::Cp862, false},
     };
