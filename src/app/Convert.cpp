@@ -79,6 +79,10 @@ int runConvert(const std::string& input, const std::string& output,
             << (note.unusable ? "error" : "warning") << ": " << printableText(note.message) << '\n';
         unusable += note.unusable ? 1 : 0;
     }
+    if (const std::size_t more = visual.warningsLeftOut + visual.unusableLeftOut; more > 0) {
+        err << shownInput << ": " << more << " more like these\n";
+        unusable += visual.unusableLeftOut;
+    }
     if (unusable > 0) {
         err << shownInput << ": not written: " << unusable << " character"
             << (unusable == 1 ? "" : "s") << " that the screen cannot show\n";

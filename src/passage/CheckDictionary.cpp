@@ -171,6 +171,7 @@ FileCheck checkDictionaryBytes(std::string_view bytes, const std::string& path,
     for (SourceNote& note : source.notes) {
         list.add(FindingKind::Warning, note.line, note.column, std::move(note.message));
     }
+    list.countLeftOut(FindingKind::Warning, source.warningsLeftOut + source.unusableLeftOut);
     source.notes.clear();
     DictionaryChecker checker(path, isReadingOrder(source.encoding.encoding), list);
     int lineNumber = 0;

@@ -91,6 +91,10 @@ void FindingList::add(FindingKind kind, int line, int column, std::string messag
     std::push_heap(kept_.begin(), kept_.end(), later);
 }
 
+void FindingList::countLeftOut(FindingKind kind, std::size_t n) {
+    leftOut_[index(kind)] += n;
+}
+
 void FindingList::moveInto(FileCheck& check) {
     std::sort(kept_.begin(), kept_.end(),
               [](const Entry& a, const Entry& b) { return a.key < b.key; });

@@ -55,6 +55,8 @@ struct FileCheck {
 class FindingList {
   public:
     void add(FindingKind kind, int line, int column, std::string message);
+    // Findings known to come after every one added (counted, never listed).
+    void countLeftOut(FindingKind kind, std::size_t n);
     // Sorted into check.findings, the rest counted in check.leftOut.
     void moveInto(FileCheck& check);
 

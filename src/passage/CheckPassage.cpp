@@ -22,6 +22,8 @@ FileCheck checkPassageBytes(std::string_view bytes, const std::string& path,
         list.add(note.unusable ? FindingKind::Error : FindingKind::Warning, note.line, note.column,
                  std::move(note.message));
     }
+    list.countLeftOut(FindingKind::Error, source.unusableLeftOut);
+    list.countLeftOut(FindingKind::Warning, source.warningsLeftOut);
     source.notes.clear();
     source.notes.shrink_to_fit();
     ParsedPassage parsed = parsePassage(file, isReadingOrder(source.encoding.encoding));

@@ -1,6 +1,5 @@
 #include "passage/Loader.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "passage/PassageParser.h"
@@ -17,9 +16,7 @@ std::optional<Passage> loadPassage(const std::string& path) {
     }
     ParsedPassage parsed = parsePassage(file);
     // A character the screen cannot show would reach the pupil as "?".
-    const bool showable = std::none_of(source.notes.begin(), source.notes.end(),
-                                       [](const SourceNote& n) { return n.unusable; });
-    if (!parsed.passage || !showable) {
+    if (!parsed.passage || source.anyUnusable()) {
         return std::nullopt;
     }
     return std::move(*parsed.passage);

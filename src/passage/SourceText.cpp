@@ -95,6 +95,11 @@ TextKind textKindOf(std::string_view path) {
     return TextKind::Dictionary;
 }
 
+bool VisualText::anyUnusable() const {
+    return unusableLeftOut > 0 ||
+           std::any_of(notes.begin(), notes.end(), [](const SourceNote& n) { return n.unusable; });
+}
+
 VisualText toVisualText(std::string_view bytes, TextKind kind, std::optional<TextEncoding> stated) {
     VisualText out;
     out.encoding = detectEncoding(bytes);
@@ -134,8 +139,12 @@ VisualText toVisualText(std::string_view bytes, TextKind kind, std::optional<Tex
         }
         std::string visual = toVisualLine(line, styleOf(kind), notes);
         for (LineNote& note : notes) {
-            out.notes.push_back(
-                {static_cast<int>(n + 1), note.column, std::move(note.message), note.unusable});
+            if (out.notes.size() < kMaxKeptSourceNotes) {
+                out.notes.push_back(
+                    {static_cast<int>(n + 1), note.column, std::move(note.message), note.unusable});
+            } else {
+                ++(note.unusable ? out.unusableLeftOut : out.warningsLeftOut);
+            }
         }
         if (sections.isTextLine(visual)) {
             visual = withoutLeadingBlanks(std::move(visual));

@@ -2,6 +2,7 @@
 // Whole passage and dictionary files between the two forms: code page 862 in visual order, as
 // the program keeps every text, and UTF-8 or Windows-1255 in reading order, as editors write.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,17 @@ struct VisualText {
     // (unchanged is then true and the bytes are read as they are).
     std::string text;
     bool unchanged = true;
+    // The first kMaxKeptSourceNotes notes in line order; a file of stray bytes has one for
+    // nearly every byte, and nobody reads past the first ones. Those beyond are only counted.
     std::vector<SourceNote> notes;
+    std::size_t warningsLeftOut = 0;
+    std::size_t unusableLeftOut = 0;
     LineEnds lineEnds;
+
+    bool anyUnusable() const;
 };
+
+inline constexpr std::size_t kMaxKeptSourceNotes = 1000;
 
 // The visual form of a file's bytes; stated overrides the detection rule.
 VisualText toVisualText(std::string_view bytes, TextKind kind,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "passage/CheckPassage.h"
 #include "passage/Loader.h"
 #include "passage/SourceText.h"
 #include "passage/TextEncoding.h"
@@ -299,6 +300,31 @@ TEST(SourceText, AUtf8PassageLoadsLikeItsCodePage862Form) {
     }
     EXPECT_FALSE(loadPassage((dir / "GINA.TXT").string()));
     std::filesystem::remove_all(dir);
+}
+
+// A file of stray characters has a note for nearly every byte: the first ones are kept and the
+// rest counted, so that memory stays bounded, and a character without a screen form beyond them
+// still makes the file unusable.
+TEST(SourceText, NotesBeyondTheFirstThousandAreCountedNotKept) {
+    // Line 1: the title; lines 2-1501: a gap that starts inside a Latin word (a warning);
+    // line 1502: a character without a screen form.
+    std::string text = "כותרת\n";
+    for (int i = 0; i < 1500; ++i) {
+        text += "abc [1]def\n";
+    }
+    text += "\u4E00\n^^^\n";
+    const VisualText v = toVisualText(text, TextKind::Passage);
+    ASSERT_EQ(v.notes.size(), kMaxKeptSourceNotes);
+    EXPECT_FALSE(v.notes.back().unusable);
+    EXPECT_EQ(v.notes.back().line, static_cast<int>(kMaxKeptSourceNotes) + 1);
+    EXPECT_EQ(v.warningsLeftOut, 1500 - kMaxKeptSourceNotes);
+    EXPECT_EQ(v.unusableLeftOut, 1u);
+    EXPECT_TRUE(v.anyUnusable());
+
+    const FileCheck check = checkPassageBytes(text, "FLOOD.TXT");
+    EXPECT_FALSE(check.loads);
+    EXPECT_GE(check.count(FindingKind::Warning), 1500u);
+    EXPECT_GE(check.count(FindingKind::Error), 1u);
 }
 
 }  // namespace
