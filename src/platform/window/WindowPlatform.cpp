@@ -17,6 +17,7 @@
 #include "platform/window/WindowIcon.h"
 #include "platform/window/WindowKeys.h"
 #include "platform/window/XConnectionLoss.h"
+#include "platform/window/XQuickPut.h"
 
 namespace zorvin {
 
@@ -169,10 +170,12 @@ WindowPlatform::WindowPlatform(const WindowOptions& options, std::istream* keys,
     startMs_ = steadyMs();
     gOpenWindow = this;
     handleXConnectionLoss(window_, lostDisplay);
+    quickPut_ = std::make_unique<XQuickPut>(window_, renderer_);
 }
 
 WindowPlatform::~WindowPlatform() {
     gOpenWindow = nullptr;
+    quickPut_.reset();
     tone_.idle();
     SDL_StopTextInput();
     SDL_DestroyTexture(texture_);
@@ -219,21 +222,44 @@ void WindowPlatform::present(std::optional<std::uint64_t> blinkMs) {
     }
     const render::CellView view = render::viewOf(*screen_, cellBytes_);
     blinking_ = render::anyBlinking(view);
-    const render::PixelRect changed =
-        cells_.render(view, render::blinkShownAt(blinkMs ? *blinkMs : runMs()));
+    const bool shown = render::blinkShownAt(blinkMs ? *blinkMs : runMs());
+    // Only the blink moved since the last present: the same cells, the window as it was.
+    const bool blinkOnly = !stale_ && cellBytes_ == presentedBytes_ && shown != presentedShown_;
+    const render::PixelRect changed = cells_.render(view, shown);
+    if (changed.empty() && !stale_) {
+        return;
+    }
     if (!changed.empty()) {
         const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
         const std::uint8_t* first =
             cells_.rgba().data() +
             (static_cast<std::size_t>(changed.y) * render::kPictureWidth + changed.x) * 4;
         SDL_UpdateTexture(texture_, &rect, first, render::kPictureWidth * 4);
-        stale_ = true;
     }
-    if (stale_) {
-        draw();
+    draw();
+    if (blinkOnly && quickPut_ && quickPut_->available()) {
+        SDL_RenderFlush(renderer_);
+        quickPut_->put(windowRectOf(changed));
+    } else {
         SDL_RenderPresent(renderer_);
-        stale_ = false;
     }
+    stale_ = false;
+    presentedBytes_ = cellBytes_;
+    presentedShown_ = shown;
+}
+
+SDL_Rect WindowPlatform::windowRectOf(const render::PixelRect& picture) const {
+    // Where the renderer puts the picture: its viewport in picture pixels, at its scale; a
+    // pixel of margin each way keeps a rounding of the centring from leaving an edge behind.
+    SDL_Rect viewport{};
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const int sx = std::max(1, static_cast<int>(scaleX));
+    const int sy = std::max(1, static_cast<int>(scaleY));
+    return {(viewport.x + picture.x - 1) * sx, (viewport.y + picture.y - 1) * sy,
+            (picture.w + 2) * sx, (picture.h + 2) * sy};
 }
 
 void WindowPlatform::draw() {
