@@ -21,6 +21,7 @@
 #include "app/RunZorvin.h"
 #include "platform/Errors.h"
 #include "platform/window/DisplayProbe.h"
+#include "window/Xvfb.h"
 
 namespace zorvin::test {
 namespace {
@@ -91,15 +92,6 @@ class FakeServer {
     std::thread thread_;
     std::vector<int> clients_;
 };
-
-// A display number nothing listens on, in either namespace.
-std::string unservedDisplay() {
-    for (int n = 5000 + static_cast<int>(::getpid() % 1000);; ++n) {
-        if (probeXDisplay(":" + std::to_string(n), 1000).find("no X server") != std::string::npos) {
-            return ":" + std::to_string(n);
-        }
-    }
-}
 
 TEST(DisplayProbe, AServerThatAnswersInAnyWayIsThereAndEveryOtherIsNamedWithWhy) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -174,37 +166,26 @@ TEST(WindowDisplay, NoDisplayOrOneNobodyServesGetsOneLineOfOursNamingIt) {
 
 // Needs Xvfb; skipped where it is not installed.
 TEST(WindowDisplay, AnXServerThatGoesAwayEndsTheRunWithItsExitLogged) {
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "Xvfb is not installed";
-    }
-    const std::string display = unservedDisplay();
-    const pid_t xvfb = ::fork();
-    if (xvfb == 0) {
-        ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                 static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!probeXDisplay(display, 1000).empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Xvfb server;
+    if (!server.ok()) {
+        GTEST_SKIP() << "no Xvfb";
     }
     Sandbox box;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::thread killer([&] {
         // Once the window runs (its splash tune has started), the server is killed.
         while (box.read(box.io("events")).find(" tone ") == std::string::npos &&
                std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        ::kill(xvfb, SIGKILL);
+        server.kill();
     });
-    const RunResult r = runWindowWith(box, display);
+    const RunResult r = runWindowWith(box, server.display());
     killer.join();
-    int st = 0;
-    ::waitpid(xvfb, &st, 0);
     const std::string events = box.read(box.io("events"));
     ASSERT_NE(events.find(" tone "), std::string::npos) << "the window ran: " << r.err;
     EXPECT_EQ(r.exitCode, exitcode::kFatal);
-    EXPECT_EQ(r.err, "zorvin: the window's display " + display + " has gone away\n");
+    EXPECT_EQ(r.err, "zorvin: the window's display " + server.display() + " has gone away\n");
     const std::size_t lastLine = events.rfind('\n', events.size() - 2) + 1;
     EXPECT_NE(events.find(" exit 1\n", lastLine), std::string::npos) << "last: " << events;
 }
