@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -45,23 +46,30 @@ class Xvfb {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
-    ~Xvfb() { kill(); }
+    ~Xvfb() { end(SIGTERM); }
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
 
     bool ok() const { return ok_; }
     const std::string& display() const { return display_; }
     // Ends the server at once, as a crash would.
-    void kill() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            int st = 0;
-            ::waitpid(pid_, &st, 0);
-            pid_ = -1;
-        }
-    }
+    void kill() { end(SIGKILL); }
 
   private:
+    void end(int sig) {
+        if (pid_ <= 0) {
+            return;
+        }
+        ::kill(pid_, sig);
+        int st = 0;
+        ::waitpid(pid_, &st, 0);
+        pid_ = -1;
+        // What a server that was killed leaves behind.
+        const std::string number = display_.substr(1);
+        std::remove(("/tmp/.X11-unix/X" + number).c_str());
+        std::remove(("/tmp/.X" + number + "-lock").c_str());
+    }
+
     std::string display_;
     pid_t pid_ = -1;
     bool ok_ = false;
