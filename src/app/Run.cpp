@@ -145,6 +145,17 @@ int runWindow(const CommandLine& cl, ResultsLog* results) {
     return code;
 }
 
+// A desktop the window could open on: the terminal's messages offer it then.
+bool desktopAtHand() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Started from a terminal (not from the desktop menu, which gives the program none).
 bool startedFromTerminal() {
     return ::isatty(STDIN_FILENO) != 0 || ::isatty(STDOUT_FILENO) != 0 ||
@@ -161,6 +172,10 @@ int runTerminal([[maybe_unused]] const CommandLine& cl, [[maybe_unused]] Results
     options.mute = cl.mute;
     const TerminalQuirks quirks = detectTerminalQuirks(std::getenv);
     options.bidi = cl.bidi.value_or(quirks.bidi);
+    options.askToGrow = quirks.growsWhenAsked;
+#ifdef ZORVIN_HAVE_WINDOW
+    options.offerWindow = desktopAtHand();
+#endif
     std::string report;
     // Notes wait while the display owns the terminal, so that they neither spoil the screen
     // nor vanish under it.

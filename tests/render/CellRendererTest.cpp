@@ -169,7 +169,7 @@ TEST_P(BothWidths, BlinkingForegroundsShowInOneHalfOfThePeriodOnly) {
             }
             if (inCell) {
                 // Hidden: the blue background everywhere in the cell.
-                ASSERT_TRUE(sameColour(&hidden[at], render::kPalette[1])) << x << "," << y;
+                ASSERT_TRUE(sameColour(&hidden[at], kVgaColours[1])) << x << "," << y;
                 differing += differs ? 1 : 0;
             }
         }
@@ -197,8 +197,7 @@ TEST_P(BothWidths, TheCursorUnderlinesItsCellInTheForegroundColour) {
             const std::size_t at =
                 (static_cast<std::size_t>(12 * 16 + y) * kPictureWidth + 10 * cellWidth + x) * 4;
             const bool underline = y == 13 || y == 14;
-            EXPECT_TRUE(sameColour(&rgba[at], render::kPalette[underline ? 14 : 4]))
-                << x << "," << y;
+            EXPECT_TRUE(sameColour(&rgba[at], kVgaColours[underline ? 14 : 4])) << x << "," << y;
         }
     }
     cells.cursorShown = false;
@@ -206,7 +205,7 @@ TEST_P(BothWidths, TheCursorUnderlinesItsCellInTheForegroundColour) {
     EXPECT_EQ(gone.x, 10 * cellWidth);
     EXPECT_EQ(gone.w, cellWidth);
     EXPECT_TRUE(sameColour(&renderer.rgba()[((12 * 16 + 13) * kPictureWidth + 10 * cellWidth) * 4],
-                           render::kPalette[4]));
+                           kVgaColours[4]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, BothWidths, ::testing::Values(80, 40),

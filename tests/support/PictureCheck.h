@@ -13,6 +13,27 @@
 
 namespace zorvin::test {
 
+// The 16 colours of a PC text screen as a VGA shows them, written out here rather than taken
+// from the renderer, so that a wrong colour in its palette shows as a wrong pixel.
+inline constexpr render::Rgb kVgaColours[16] = {
+    {0x00, 0x00, 0x00},  // black
+    {0x00, 0x00, 0xAA},  // blue
+    {0x00, 0xAA, 0x00},  // green
+    {0x00, 0xAA, 0xAA},  // cyan
+    {0xAA, 0x00, 0x00},  // red
+    {0xAA, 0x00, 0xAA},  // magenta
+    {0xAA, 0x55, 0x00},  // brown
+    {0xAA, 0xAA, 0xAA},  // light grey
+    {0x55, 0x55, 0x55},  // dark grey
+    {0x55, 0x55, 0xFF},  // light blue
+    {0x55, 0xFF, 0x55},  // light green
+    {0x55, 0xFF, 0xFF},  // light cyan
+    {0xFF, 0x55, 0x55},  // light red
+    {0xFF, 0x55, 0xFF},  // light magenta
+    {0xFF, 0xFF, 0x55},  // yellow
+    {0xFF, 0xFF, 0xFF},  // white
+};
+
 struct Picture {
     std::span<const std::uint8_t> rgba;  // 4 bytes a pixel, R G B A
     int width = 0;
@@ -38,8 +59,9 @@ inline int cellLook(const Picture& pic, int scale, const render::CellView& view,
     const std::uint8_t ch = view.cells[at];
     const std::uint8_t attr = view.cells[at + 1];
     const render::Glyph& glyph = render::cp862Glyphs()[ch];
-    const render::Rgb fg = render::kPalette[static_cast<std::size_t>(render::foregroundOf(attr))];
-    const render::Rgb bg = render::kPalette[static_cast<std::size_t>(render::backgroundOf(attr))];
+    // Foreground in the low four bits, background in the next three; the top bit blinks.
+    const render::Rgb fg = kVgaColours[attr & 0x0F];
+    const render::Rgb bg = kVgaColours[(attr >> 4) & 0x07];
     const int across = (render::kPictureWidth / view.columns / render::kGlyphWidth) * scale;
     const bool cursorHere = col == view.cursorCol && row == view.cursorRow;
     bool asGlyph = true;
@@ -87,7 +109,7 @@ inline std::string pictureMismatch(const Picture& pic, int scale, const render::
             const int look = cellLook(pic, scale, view, col, row, why);
             const std::uint8_t attr =
                 view.cells[(static_cast<std::size_t>(row) * view.columns + col) * 2 + 1];
-            if (look == 0 && !render::blinks(attr)) {
+            if (look == 0 && (attr & 0x80) == 0) {
                 bool blankGlyph = true;
                 const std::uint8_t ch =
                     view.cells[(static_cast<std::size_t>(row) * view.columns + col) * 2];

@@ -387,5 +387,39 @@ TEST(EndToEnd, TerminalIsRestoredAfterSigterm) {
     expectTtyRestored(tmux, fx);
 }
 
+// An 80 x 24 terminal (xterm's and GNOME Terminal's default) gets the notice, which offers the
+// drill's own window only where a desktop is at hand; Esc leaves it, with the terminal restored.
+TEST(EndToEnd, EscLeavesTheNoticeOfATerminalOneRowShort) {
+    if (!haveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    for (const std::string display : {"", ":5"}) {
+        SCOPED_TRACE(display);
+        Fixture fx;
+        fx.supportFiles();
+        fx.passage("GINA.TXT");
+        const std::string env = display.empty() ? "env -u DISPLAY -u WAYLAND_DISPLAY "
+                                                : "env -u WAYLAND_DISPLAY DISPLAY=" + display + " ";
+        TmuxSession tmux(80, 24, fx.dir().string(),
+                         env + ZORVIN_BINARY +
+                             " --mute passages; echo rc=$?; stty -a > stty.txt; touch done.txt; "
+                             "sleep 30");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::string shown;
+        while ((shown = tmux.capture()).find("Press Esc to leave.") == std::string::npos &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_NE(shown.find("Press Esc to leave."), std::string::npos) << shown;
+#ifdef ZORVIN_HAVE_WINDOW
+        EXPECT_EQ(shown.find("zorvin --display=window") != std::string::npos, !display.empty())
+            << shown;
+#endif
+        tmux.key("Escape");
+        expectTtyRestored(tmux, fx);
+        EXPECT_NE(tmux.capture().find("rc=0"), std::string::npos) << tmux.capture();
+    }
+}
+
 }  // namespace
 }  // namespace zorvin::test

@@ -28,6 +28,7 @@ struct DetectCase {
     std::map<std::string, std::string> env;
     BidiFix bidi;
     bool takesF10;
+    bool growsWhenAsked;
 };
 
 // A failing case is named by its name, not by its bytes.
@@ -45,36 +46,61 @@ TEST_P(Detection, TerminalIsRecognisedFromItsEnvironment) {
     });
     EXPECT_EQ(q.bidi, c.bidi);
     EXPECT_EQ(q.takesF10, c.takesF10);
+    EXPECT_EQ(q.growsWhenAsked, c.growsWhenAsked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, Detection,
     ::testing::Values(
-        DetectCase{
-            "xterm", {{"TERM", "xterm-256color"}, {"XTERM_VERSION", "379"}}, BidiFix::None, false},
+        DetectCase{"xterm",
+                   {{"TERM", "xterm-256color"}, {"XTERM_VERSION", "379"}},
+                   BidiFix::None,
+                   false,
+                   true},
         DetectCase{"gnome_terminal",
                    {{"TERM", "xterm-256color"},
                     {"VTE_VERSION", "7006"},
                     {"GNOME_TERMINAL_SCREEN", "/org/gnome/Terminal/screen/1"}},
                    BidiFix::None,
+                   true,
                    true},
-        DetectCase{"mlterm", {{"TERM", "xterm"}, {"MLTERM", "3.9.3"}}, BidiFix::Mlterm, false},
+        DetectCase{
+            "mlterm", {{"TERM", "xterm"}, {"MLTERM", "3.9.3"}}, BidiFix::Mlterm, false, true},
         DetectCase{"konsole",
                    {{"TERM", "xterm-256color"}, {"KONSOLE_VERSION", "221202"}},
                    BidiFix::Konsole,
-                   false},
-        DetectCase{"kitty_by_term", {{"TERM", "xterm-kitty"}}, BidiFix::Kitty, false},
+                   false,
+                   true},
+        DetectCase{"foot", {{"TERM", "foot"}}, BidiFix::None, false, true},
+        DetectCase{"kitty_by_term", {{"TERM", "xterm-kitty"}}, BidiFix::Kitty, false, false},
         DetectCase{"kitty_by_window",
                    {{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "1"}},
                    BidiFix::Kitty,
+                   false,
                    false},
         // A kitty started from Konsole inherits KONSOLE_VERSION; its TERM tells.
         DetectCase{"kitty_from_konsole",
                    {{"TERM", "xterm-kitty"}, {"KONSOLE_VERSION", "221202"}},
                    BidiFix::Kitty,
+                   false,
                    false},
-        DetectCase{"empty_values", {{"MLTERM", ""}, {"VTE_VERSION", ""}}, BidiFix::None, false},
-        DetectCase{"nothing", {}, BidiFix::None, false}),
+        // Multiplexers inherit the outer terminal's variables; a request would not size a pane.
+        DetectCase{"tmux_in_xterm",
+                   {{"TERM", "tmux-256color"}, {"XTERM_VERSION", "379"}, {"TMUX", "/tmp/t,1,0"}},
+                   BidiFix::None,
+                   false,
+                   false},
+        DetectCase{"screen_in_gnome_terminal",
+                   {{"TERM", "screen.xterm-256color"}, {"VTE_VERSION", "7006"}, {"STY", "1.pts"}},
+                   BidiFix::None,
+                   true,
+                   false},
+        DetectCase{"empty_values",
+                   {{"MLTERM", ""}, {"VTE_VERSION", ""}, {"XTERM_VERSION", ""}},
+                   BidiFix::None,
+                   false,
+                   false},
+        DetectCase{"nothing", {}, BidiFix::None, false, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 std::vector<std::uint32_t> cellsOf(std::string_view text, std::uint32_t attr = 0x1F) {

@@ -6,10 +6,14 @@
 #include <sys/resource.h>
 #include <ostream>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -19,6 +23,22 @@
 #include "platform/terminal/TerminalPlatform.h"
 #include "screen/Cp862.h"
 #include "screen/Screen.h"
+
+// The program is linked with --wrap=pipe (tests/CMakeLists.txt): every pipe() of the terminal
+// backend comes here, and fails as under "ulimit -n 4" once a child has asked for it.
+namespace {
+bool gPipesFail = false;
+}  // namespace
+
+extern "C" int __real_pipe(int fds[2]);  // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" int __wrap_pipe(int fds[2]) {
+    if (gPipesFail) {
+        errno = EMFILE;
+        return -1;
+    }
+    return __real_pipe(fds);
+}
 
 namespace zorvin {
 namespace {
@@ -307,6 +327,13 @@ INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestored,
                                            EndingCase{"fatal", Ending::kFatalError}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// How often the terminal was asked for a size (CSI 8 ; rows ; columns t).
+int growRequests(const std::string& out) {
+    static const std::regex request("\x1b\\[8;[0-9]+;[0-9]+t");
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(out.begin(), out.end(), request), {}));
+}
+
 TEST(TerminalOutput, SmallTerminalShowsANoticeAndResumesWhenResized) {
     PtyChild c(60, 20, [](PtyChild& self) {
         auto p = makeTerminalPlatform({0, true});
@@ -325,6 +352,10 @@ TEST(TerminalOutput, SmallTerminalShowsANoticeAndResumesWhenResized) {
     EXPECT_TRUE(c.waitForOutput(0, {"\u05E3\u05D5\u05E1\u05DE\u05D4", "60 x 20"}));
     EXPECT_EQ(c.output().find("\u05DD"), std::string::npos)
         << "no cells while too small (the notice has no final mem)";
+    EXPECT_NE(c.output().find("Press Esc to leave."), std::string::npos);
+    EXPECT_EQ(c.output().find("--display=window"), std::string::npos)
+        << "no window is offered where none can open";
+    EXPECT_EQ(growRequests(c.output()), 0) << "not asked to grow";
     c.send("x");  // typed at the notice: dropped
     c.drain(50);
     const std::size_t mark = c.output().size();
@@ -334,6 +365,98 @@ TEST(TerminalOutput, SmallTerminalShowsANoticeAndResumesWhenResized) {
     c.send("y");
     EXPECT_EQ(c.nextReport(), "key 121");
     EXPECT_TRUE(WIFEXITED(c.wait()));
+}
+
+struct GrowCase {
+    const char* name;
+    int cols, rows;
+    bool askToGrow;
+    const char* request;  // what the terminal is asked, or null for nothing
+    bool grows;           // the terminal does as asked
+};
+
+void PrintTo(const GrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GrowRequest : public ::testing::TestWithParam<GrowCase> {};
+
+// A terminal a little too small is asked once, at start, for the size the screen needs, never
+// for less than it has; the screen comes as soon as it has grown, the notice if it does not.
+TEST_P(GrowRequest, ATerminalTooSmallIsAskedToGrowWhereItCan) {
+    const GrowCase& g = GetParam();
+    PtyChild c(g.cols, g.rows, [&g](PtyChild& self) {
+        TerminalOptions options{0, true};
+        options.askToGrow = g.askToGrow;
+        auto p = makeTerminalPlatform(options);
+        Screen s;
+        p->attach(s);
+        drawSomething(*p, s);
+        self.report("ready");
+        return 0;
+    });
+    if (g.request != nullptr) {
+        ASSERT_TRUE(c.waitForOutput(0, {g.request}));
+        if (g.grows) {
+            c.resize(std::max(g.cols, 80), std::max(g.rows, 25));
+        }
+    }
+    ASSERT_EQ(c.nextReport(), "ready");
+    EXPECT_TRUE(WIFEXITED(c.wait()));
+    const std::string& out = c.output();
+    EXPECT_EQ(growRequests(out), g.request == nullptr ? 0 : 1);
+    const bool fits = g.grows || (g.cols >= 80 && g.rows >= 25);
+    EXPECT_EQ(out.find("at least 80 x 25") != std::string::npos, !fits);
+    EXPECT_EQ(out.find("\u05DD") != std::string::npos, fits) << "the screen's cells";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GrowRequest,
+    ::testing::Values(GrowCase{"row_short", 80, 24, true, "\x1b[8;25;80t", true},
+                      GrowCase{"wide_and_low_keeps_its_width", 132, 20, true, "\x1b[8;25;132t",
+                               true},
+                      GrowCase{"narrow_keeps_its_height", 60, 40, true, "\x1b[8;40;80t", true},
+                      GrowCase{"refused", 80, 24, true, "\x1b[8;25;80t", false},
+                      GrowCase{"not_a_terminal_that_grows", 80, 24, false, nullptr, false},
+                      GrowCase{"large_enough", 80, 25, true, nullptr, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The notice says how to leave and Esc does leave, at once even in the middle of a long delay
+// (the splash tune plays behind the notice), with the terminal given back; other keys typed at
+// the notice, extended ones too, do nothing. Where a desktop is at hand the notice offers the
+// drill's own window.
+TEST(TerminalOutput, EscAtTheNoticeLeavesInOrder) {
+    PtyChild c(80, 24, [](PtyChild& self) {
+        TerminalOptions options{0, true};
+        options.offerWindow = true;
+        try {
+            auto p = makeTerminalPlatform(options);
+            Screen s;
+            p->attach(s);
+            drawSomething(*p, s);
+            self.report("ready");
+            p->delay(20000);
+            self.report("delay over");
+        } catch (const ProgramExit& e) {
+            self.report("exit " + std::to_string(e.code));
+        }
+        return 0;
+    });
+    ASSERT_EQ(c.nextReport(), "ready");
+    EXPECT_TRUE(c.waitForOutput(
+        0, {"Press Esc to leave.", "Or open it in a window of its own:", "zorvin --display=window",
+            // "יש ללחוץ על Esc כדי לצאת." in screen order
+            "\u05EA\u05D0\u05E6\u05DC \u05D9\u05D3\u05DB Esc"}));
+    c.send("x");
+    c.send("\x1bOP");  // F1
+    c.send("\x1b[B");  // Down
+    EXPECT_EQ(c.nextReport(300), "") << "still at the notice";
+    const auto t0 = std::chrono::steady_clock::now();
+    c.send("\x1b");
+    EXPECT_EQ(c.nextReport(), "exit 0");
+    EXPECT_LT(msSince(t0), 2000);
+    ASSERT_TRUE(WIFEXITED(c.wait()));
+    expectRestored(c);
 }
 
 // Ctrl-Z needs a job-controlling parent: the child plays a small shell that runs the program in
@@ -550,39 +673,38 @@ TEST(TerminalOutput, AnimationStepsReachTheTerminalOnlyWhenPaced) {
     }
 }
 
+// The message suggests what can be done instead: setting TERM, or the drill's own window where
+// a desktop is at hand; never the test display.
 TEST(TerminalOutput, AnUnsetTermIsSaidSo) {
-    PtyChild c(80, 25, [](PtyChild& self) {
-        ::unsetenv("TERM");
-        try {
-            auto p = makeTerminalPlatform({0, true});
-        } catch (const FatalError& e) {
-            self.report(e.what());
-            return 1;
-        }
-        return 0;
-    });
-    EXPECT_EQ(c.nextReport().rfind("TERM is not set", 0), 0u);
-    const int st = c.wait();
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1);
+    for (const bool offerWindow : {false, true}) {
+        PtyChild c(80, 25, [offerWindow](PtyChild& self) {
+            ::unsetenv("TERM");
+            TerminalOptions options{0, true};
+            options.offerWindow = offerWindow;
+            try {
+                auto p = makeTerminalPlatform(options);
+            } catch (const FatalError& e) {
+                self.report(e.what());
+                return 1;
+            }
+            return 0;
+        });
+        const std::string message = c.nextReport();
+        EXPECT_EQ(message.rfind("TERM is not set", 0), 0u) << message;
+        EXPECT_NE(message.find("TERM=xterm-256color"), std::string::npos) << message;
+        EXPECT_EQ(message.find("--display=window") != std::string::npos, offerWindow) << message;
+        EXPECT_EQ(message.find("headless"), std::string::npos) << message;
+        const int st = c.wait();
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1);
+    }
 }
 
-// Under "ulimit -n 4" the wake-up pipe cannot be made; a resize is still noticed.
+// Under "ulimit -n 4" the wake-up pipe cannot be made; a resize is still noticed. The
+// sanitizers need free descriptors of their own, so the pipe is refused through the seam at
+// the top of this file rather than by a limit.
 TEST(TerminalOutput, ResizesAreNoticedWithoutAWakeUpPipe) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The undefined-behaviour sanitizer's type checks make a pipe of their own, and report
-    // every object as invalid when none can be made.
-    GTEST_SKIP() << "the sanitizers need free descriptors";
-#endif
     PtyChild c(80, 25, [](PtyChild& self) {
-        // Descriptors 0-3 in use (3 for the reports), one left: enough for the terminal's
-        // description, one short of a pipe.
-        ::dup2(self.reportFd(), 3);
-        self.useReportFd(3);
-        for (int fd = 4; fd < 1024; ++fd) {
-            ::close(fd);
-        }
-        rlimit lim{5, 5};
-        ::setrlimit(RLIMIT_NOFILE, &lim);
+        gPipesFail = true;
         std::unique_ptr<Platform> p;
         try {
             p = makeTerminalPlatform({0, true});
@@ -594,7 +716,7 @@ TEST(TerminalOutput, ResizesAreNoticedWithoutAWakeUpPipe) {
         p->attach(s);
         drawSomething(*p, s);
         int fds[2];
-        self.report(::pipe(fds) != 0 ? "ready, no pipe" : "ready, pipe");
+        self.report(::pipe(fds) != 0 && errno == EMFILE ? "ready, no pipe" : "ready, pipe");
         const int k = p->readKey();
         self.report("key " + std::to_string(k));
         return 0;

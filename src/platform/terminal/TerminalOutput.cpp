@@ -5,6 +5,7 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <span>
 
 #include "platform/Errors.h"
+#include "platform/SteadyClock.h"
 #include "platform/terminal/BidiOutput.h"
 #include "platform/terminal/CellDiff.h"
 #include "platform/terminal/TerminalGuard.h"
@@ -32,6 +34,10 @@ namespace {
 
 constexpr int kNeedColumns = 80;
 constexpr int kNeedRows = ScreenView::kRows;
+// What the notice offers where a desktop is at hand.
+constexpr const char* kWindowCommand = "zorvin --display=window";
+// How long a terminal asked to grow is given to do it.
+constexpr int kGrowWaitMs = 500;
 
 // Terminals that reorder right-to-left text themselves (VTE) are asked to show cells in the
 // order they are sent: BiDi support mode reset is the explicit mode. Others ignore it.
@@ -77,7 +83,8 @@ void orderlyRestore() {
 
 }  // namespace
 
-TerminalOutput::TerminalOutput(BidiFix bidi) : bidi_(bidi), cells_(bidi) {
+TerminalOutput::TerminalOutput(const TerminalOptions& options)
+    : bidi_(options.bidi), offerWindow_(options.offerWindow), cells_(options.bidi) {
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         throw FatalError(
             "the terminal display needs a terminal on standard input and output "
@@ -95,9 +102,11 @@ TerminalOutput::TerminalOutput(BidiFix bidi) : bidi_(bidi), cells_(bidi) {
 
     terminal_guard::saveOriginalMode();
     if (const char* term = std::getenv("TERM"); term == nullptr || *term == '\0') {
-        throw FatalError(
-            "TERM is not set, so the terminal's type is unknown (set it, say TERM=xterm-256color, "
-            "or use --display=headless)");
+        throw FatalError(std::string("TERM is not set, so the terminal's type is unknown (set it, "
+                                     "say TERM=xterm-256color") +
+                         (offerWindow_ ? ", or open the drill in a window of its own: "
+                                         "--display=window)"
+                                       : ")"));
     }
     // An unknown terminal type is found out without newterm, which leaks what it had set up.
     if (!terminalTypeKnown(STDOUT_FILENO)) {
@@ -135,7 +144,34 @@ TerminalOutput::TerminalOutput(BidiFix bidi) : bidi_(bidi), cells_(bidi) {
     std::string restore =
         capability("sgr0") + capability("cnorm") + capability("rmcup") + gEndBytes;
     terminal_guard::arm(restore, orderlyRestore);
+    if (options.askToGrow) {
+        askToGrow();
+    }
     relayout();
+}
+
+void TerminalOutput::askToGrow() {
+    struct winsize ws {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0 ||
+        (ws.ws_row >= kNeedRows && ws.ws_col >= kNeedColumns)) {
+        return;
+    }
+    // Never smaller than it is: a wide terminal a row short keeps its width.
+    const int rows = std::max<int>(ws.ws_row, kNeedRows);
+    const int cols = std::max<int>(ws.ws_col, kNeedColumns);
+    sendRaw("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t");
+    // The terminal asks its window manager, which may refuse; the notice follows if it has not
+    // grown by then.
+    const std::uint64_t until = steadyMs() + kGrowWaitMs;
+    for (std::uint64_t now = steadyMs(); now < until; now = steadyMs()) {
+        pollfd fd{terminal_guard::wakeFd(), POLLIN, 0};
+        ::poll(&fd, fd.fd >= 0 ? 1 : 0, static_cast<int>(until - now));
+        terminal_guard::takeEvents();
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row >= kNeedRows &&
+            ws.ws_col >= kNeedColumns) {
+            return;
+        }
+    }
 }
 
 TerminalOutput::~TerminalOutput() {
@@ -207,20 +243,28 @@ void TerminalOutput::showNotice() {
     const std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
     // The Hebrew lines stand in screen order, as every text of the program, and go out through
     // the same per-terminal handling as the cells.
-    const std::string lines[] = {
+    std::vector<std::string> lines = {
         "Please make this terminal larger:",
         "Zorvin needs at least 80 x 25,",
         "this one is " + size + ".",
+        "Press Esc to leave.",
         "",
         std::string(":ףוסמה תא לידגהל שי"_cp),
         std::string("80 x 25 תוחפל הכירצ תינכתה"_cp),
         size + std::string(" :הז ףוסמ לש ולדוג"_cp),
+        std::string(".תאצל ידכ Esc לע ץוחלל שי"_cp),
     };
-    constexpr int kLines = static_cast<int>(std::size(lines));
+    if (offerWindow_) {
+        lines.insert(lines.begin() + 4, "Or open it in a window of its own:");
+        lines.insert(lines.begin() + 5, kWindowCommand);
+        lines.emplace_back(":הלשמ ןולחב התוא חותפל םג רשפא"_cp);
+        lines.emplace_back(kWindowCommand);
+    }
+    const int count = static_cast<int>(lines.size());
     constexpr std::uint8_t kNoticeAttr = 0x07;
-    const int top = std::max(0, (LINES - kLines) / 2);
+    const int top = std::max(0, (LINES - count) / 2);
     std::vector<std::uint32_t> cells;
-    for (int i = 0; i < kLines && top + i < LINES; ++i) {
+    for (int i = 0; i < count && top + i < LINES; ++i) {
         const std::string& text = lines[static_cast<std::size_t>(i)];
         const int x = std::max(0, (COLS - static_cast<int>(text.size())) / 2);
         const auto shown =

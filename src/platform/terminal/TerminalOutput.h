@@ -2,7 +2,8 @@
 // The terminal's screen through ncursesw: takes the terminal, draws the runs of cells the cell
 // diff finds changed (through the per-terminal handling of Hebrew), the cursor, the margins
 // around a screen smaller than the terminal and the notice of a terminal too small, and gives
-// the terminal back. Throws FatalError when standard input/output is not a usable terminal.
+// the terminal back. A terminal too small at start may first be asked to grow. Throws
+// FatalError when standard input/output is not a usable terminal.
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 
 #include "platform/ScreenView.h"
 #include "platform/terminal/CellPainter.h"
-#include "platform/terminal/TerminalQuirks.h"
+#include "platform/terminal/TerminalPlatform.h"
 
 struct screen;  // curses' SCREEN, kept out of this header with the rest of curses
 
@@ -18,7 +19,7 @@ namespace zorvin {
 
 class TerminalOutput {
   public:
-    explicit TerminalOutput(BidiFix bidi);
+    explicit TerminalOutput(const TerminalOptions& options);
     ~TerminalOutput();
     TerminalOutput(const TerminalOutput&) = delete;
     TerminalOutput& operator=(const TerminalOutput&) = delete;
@@ -39,10 +40,12 @@ class TerminalOutput {
     static constexpr int kMaxColumns = 80;
 
     std::string startBytes() const;
+    void askToGrow();
     void showNotice();
     void forgetShadow();
 
     BidiFix bidi_;
+    bool offerWindow_;
     CellPainter cells_;
     struct screen* term_ = nullptr;
     const ScreenView* screen_ = nullptr;

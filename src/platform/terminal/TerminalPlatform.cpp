@@ -12,10 +12,7 @@ namespace {
 class TerminalPlatform : public Platform {
   public:
     explicit TerminalPlatform(const TerminalOptions& options)
-        : tone_(options.mute),
-          output_(options.bidi),
-          wait_(output_, tone_),
-          animMs_(options.animMs) {}
+        : tone_(options.mute), output_(options), wait_(output_, tone_), animMs_(options.animMs) {}
     ~TerminalPlatform() override { tone_.idle(); }
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;

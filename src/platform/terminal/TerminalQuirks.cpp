@@ -11,6 +11,25 @@ bool isSet(const EnvLookup& lookup, const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+bool startsWith(const char* text, std::string_view start) {
+    return text != nullptr && std::string_view(text).substr(0, start.size()) == start;
+}
+
+// Only terminals that take the request or, where a setting forbids it, ignore it: xterm
+// (where its window operations are allowed: allowWindowOps, off in Debian's build), VTE
+// (GNOME Terminal, Xfce Terminal: it reaches the application as its resize-window signal),
+// Konsole, mlterm and foot. Inside tmux or screen the variables are the outer terminal's, and
+// the request would not size the pane; kitty ignores it, and mintty leaves full screen for it.
+bool growsWhenAsked(const EnvLookup& lookup, const char* term) {
+    if (isSet(lookup, "TMUX") || isSet(lookup, "STY") || startsWith(term, "screen") ||
+        startsWith(term, "tmux") || startsWith(term, "xterm-kitty") ||
+        isSet(lookup, "KITTY_WINDOW_ID")) {
+        return false;
+    }
+    return isSet(lookup, "XTERM_VERSION") || isSet(lookup, "VTE_VERSION") ||
+           isSet(lookup, "KONSOLE_VERSION") || isSet(lookup, "MLTERM") || startsWith(term, "foot");
+}
+
 }  // namespace
 
 TerminalQuirks detectTerminalQuirks(const EnvLookup& lookup) {
@@ -28,6 +47,7 @@ TerminalQuirks detectTerminalQuirks(const EnvLookup& lookup) {
         q.bidi = BidiFix::Kitty;
     }
     q.takesF10 = isSet(lookup, "VTE_VERSION");
+    q.growsWhenAsked = growsWhenAsked(lookup, term);
     return q;
 }
 

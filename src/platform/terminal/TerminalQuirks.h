@@ -20,6 +20,9 @@ struct TerminalQuirks {
     // The terminal opens its own menu on F10 (VTE terminals: GNOME Terminal, Xfce Terminal),
     // so the pupil is shown the stand-in key instead.
     bool takesF10 = false;
+    // The terminal is known to grow its window when asked with the window-size control
+    // (CSI 8 ; rows ; columns t), so a terminal a row short can be asked for the 25th.
+    bool growsWhenAsked = false;
 };
 
 // lookup gives the value of an environment variable, or null when it is not set.

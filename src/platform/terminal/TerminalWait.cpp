@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/Errors.h"
+#include "platform/KeyCodes.h"
 #include "platform/SteadyClock.h"
 #include "platform/sound/ToneGenerator.h"
 #include "platform/terminal/TerminalGuard.h"
@@ -76,16 +77,41 @@ void TerminalWait::pump(int timeoutMs) {
     }
     keys_.expire(steadyMs());
     if (output_.tooSmall()) {
-        keys_.clear();  // keys typed at the notice would act on a screen nobody can see
+        dropKeysAtNotice();
     }
 }
 
+void TerminalWait::dropKeysAtNotice() {
+    // Keys typed at the notice would act on a screen nobody can see, all but Esc, which the
+    // notice offers as the way out.
+    while (keys_.hasKey()) {
+        const int code = keys_.nextKey();
+        if (code == keys::kExtended) {
+            if (keys_.hasKey()) {
+                keys_.nextKey();  // its scan code
+            }
+        } else if (code == keys::kEsc) {
+            keys_.clear();
+            throw ProgramExit{exitcode::kOk};
+        }
+    }
+    // What has not been decoded yet stays: it may be an Esc whose time has not come.
+}
+
 void TerminalWait::sleepUntil(std::uint64_t deadlineUs) {
-    // Only wake-ups are watched here: typed keys wait in the terminal's buffer.
+    // Only wake-ups are watched here: typed keys wait in the terminal's buffer (but at the
+    // notice of a terminal too small).
     for (;;) {
         const std::uint64_t now = steadyUs();
         if (now >= deadlineUs) {
             return;
+        }
+        if (output_.tooSmall()) {
+            // Nothing is shown, but Esc at the notice is taken at once, even during the tune.
+            const int leftMs = static_cast<int>((deadlineUs - now + 999) / 1000);
+            const int expiry = keys_.msUntilExpiry(steadyMs());
+            pump(expiry >= 0 ? std::min(expiry, leftMs) : leftMs);
+            continue;
         }
         pollfd fd{terminal_guard::wakeFd(), POLLIN, 0};
         const auto left = static_cast<long>(

@@ -1,16 +1,23 @@
 #include "platform/window/WindowPlatform.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 #include "platform/Errors.h"
+#include "platform/SafeText.h"
 #include "platform/SteadyClock.h"
 #include "platform/render/Blink.h"
 #include "platform/render/ScreenCells.h"
+#include "platform/window/DisplayProbe.h"
 #include "platform/window/PngFile.h"
 #include "platform/window/WindowIcon.h"
 #include "platform/window/WindowKeys.h"
+#include "platform/window/XConnectionLoss.h"
+#include "platform/window/XQuickPut.h"
 
 namespace zorvin {
 
@@ -37,10 +44,57 @@ int fittingScale() {
     return std::clamp(std::min(across, down), 1, kMaxScale);
 }
 
+// How long a display that takes the connection is given to answer.
+constexpr int kDisplayAnswerMs = 5000;
+
+constexpr const char* kNoDesktop =
+    "cannot open the window: there is no display (DISPLAY or WAYLAND_DISPLAY is not set); use "
+    "--display=terminal";
+
+std::string envValue(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value != nullptr ? value : "";
+}
+
 // Tests and tools choose SDL's invisible drivers on purpose.
 bool videoDriverChosen() {
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    return asked != nullptr && asked[0] != '\0';
+    return !envValue("SDL_VIDEODRIVER").empty();
+}
+
+// What SDL would find, found out first: without a display SDL's Wayland attempt has the
+// Wayland library write a line of its own, a display nobody serves is reported as none, and
+// one that takes the connection and never answers would be waited for for ever.
+void checkDesktop() {
+    const std::string x = envValue("DISPLAY");
+    const std::string wayland = envValue("WAYLAND_DISPLAY");
+    if (x.empty() && wayland.empty()) {
+        throw FatalError(kNoDesktop);
+    }
+    if (!wayland.empty()) {
+        return;
+    }
+    if (const std::string why = probeXDisplay(x, kDisplayAnswerMs); !why.empty()) {
+        throw FatalError("cannot open the window: " + printableText(why) +
+                         "; use --display=terminal");
+    }
+    // Kept to X11: should it fail after all, SDL's next try would be Wayland's.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+}
+
+// The window open now, for the handler of a lost X connection.
+WindowPlatform* gOpenWindow = nullptr;
+
+// Xlib cannot go on once its server has gone, and nothing may unwind through it: the run ends
+// here, its exit in the event log and one line of ours on standard error.
+void lostDisplay() {
+    if (gOpenWindow != nullptr) {
+        gOpenWindow->finish(exitcode::kFatal);
+    }
+    std::cout.flush();
+    const std::string line =
+        "zorvin: the window's display " + printableText(envValue("DISPLAY")) + " has gone away\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+    ::_exit(exitcode::kFatal);
 }
 
 }  // namespace
@@ -63,6 +117,9 @@ WindowPlatform::WindowPlatform(const WindowOptions& options, std::istream* keys,
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // A window among the others, not a game: the desktop's compositor goes on as usual.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!videoDriverChosen()) {
+        checkDesktop();
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw FatalError(sdlError("no video"));
     }
@@ -72,9 +129,7 @@ WindowPlatform::WindowPlatform(const WindowOptions& options, std::istream* keys,
         // With no desktop to show it on, SDL falls back to a window nobody can see, and the
         // run would wait for keys nobody can type.
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw FatalError(
-            "cannot open the window: there is no display (DISPLAY or "
-            "WAYLAND_DISPLAY is not set); use --display=terminal");
+        throw FatalError(kNoDesktop);
     }
     const int scale = options_.scale > 0 ? options_.scale : fittingScale();
     window_ = SDL_CreateWindow("Zorvin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -113,9 +168,14 @@ WindowPlatform::WindowPlatform(const WindowOptions& options, std::istream* keys,
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
     startMs_ = steadyMs();
+    gOpenWindow = this;
+    handleXConnectionLoss(window_, lostDisplay);
+    quickPut_ = std::make_unique<XQuickPut>(window_, renderer_);
 }
 
 WindowPlatform::~WindowPlatform() {
+    gOpenWindow = nullptr;
+    quickPut_.reset();
     tone_.idle();
     SDL_StopTextInput();
     SDL_DestroyTexture(texture_);
@@ -162,21 +222,44 @@ void WindowPlatform::present(std::optional<std::uint64_t> blinkMs) {
     }
     const render::CellView view = render::viewOf(*screen_, cellBytes_);
     blinking_ = render::anyBlinking(view);
-    const render::PixelRect changed =
-        cells_.render(view, render::blinkShownAt(blinkMs ? *blinkMs : runMs()));
+    const bool shown = render::blinkShownAt(blinkMs ? *blinkMs : runMs());
+    // Only the blink moved since the last present: the same cells, the window as it was.
+    const bool blinkOnly = !stale_ && cellBytes_ == presentedBytes_ && shown != presentedShown_;
+    const render::PixelRect changed = cells_.render(view, shown);
+    if (changed.empty() && !stale_) {
+        return;
+    }
     if (!changed.empty()) {
         const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
         const std::uint8_t* first =
             cells_.rgba().data() +
             (static_cast<std::size_t>(changed.y) * render::kPictureWidth + changed.x) * 4;
         SDL_UpdateTexture(texture_, &rect, first, render::kPictureWidth * 4);
-        stale_ = true;
     }
-    if (stale_) {
-        draw();
+    draw();
+    if (blinkOnly && quickPut_ && quickPut_->available()) {
+        SDL_RenderFlush(renderer_);
+        quickPut_->put(windowRectOf(changed));
+    } else {
         SDL_RenderPresent(renderer_);
-        stale_ = false;
     }
+    stale_ = false;
+    presentedBytes_ = cellBytes_;
+    presentedShown_ = shown;
+}
+
+SDL_Rect WindowPlatform::windowRectOf(const render::PixelRect& picture) const {
+    // Where the renderer puts the picture: its viewport in picture pixels, at its scale; a
+    // pixel of margin each way keeps a rounding of the centring from leaving an edge behind.
+    SDL_Rect viewport{};
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const int sx = std::max(1, static_cast<int>(scaleX));
+    const int sy = std::max(1, static_cast<int>(scaleY));
+    return {(viewport.x + picture.x - 1) * sx, (viewport.y + picture.y - 1) * sy,
+            (picture.w + 2) * sx, (picture.h + 2) * sy};
 }
 
 void WindowPlatform::draw() {

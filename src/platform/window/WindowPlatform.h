@@ -18,6 +18,7 @@
 #include "platform/render/CellRenderer.h"
 #include "platform/sound/ToneGenerator.h"
 #include "platform/window/WindowDisplay.h"
+#include "platform/window/XQuickPut.h"
 
 namespace zorvin {
 
@@ -60,6 +61,8 @@ class WindowPlatform : public WindowDisplay {
   private:
     std::uint64_t runMs();
     void draw();
+    // The window pixels that show a rectangle of the picture.
+    SDL_Rect windowRectOf(const render::PixelRect& picture) const;
     void handle(const SDL_Event& event);
     void pumpEvents();
     // Sleeps in the event loop until deadlineMs on the run's clock (none: no deadline) or,
@@ -78,6 +81,11 @@ class WindowPlatform : public WindowDisplay {
     std::vector<std::uint8_t> cellBytes_;
     bool blinking_ = false;
     bool stale_ = true;  // the window needs drawing even where no cell changed
+    // The cells and the blink's half as last presented.
+    std::vector<std::uint8_t> presentedBytes_;
+    bool presentedShown_ = true;
+    // Changes of the blink alone go to an X11 window this way, without waiting for the server.
+    std::unique_ptr<XQuickPut> quickPut_;
     std::uint64_t startMs_ = 0;
     // The keys typed and not read yet, in order.
     std::deque<int> typed_;
