@@ -22,7 +22,7 @@ if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
 fi
 bench=(dialog time)
 test=(clang clang-tidy clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
-      tmux chromium)
+      tmux xvfb chromium)
 
 case "$purpose" in
   run) packages=("${run[@]}") ;;
