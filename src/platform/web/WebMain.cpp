@@ -14,6 +14,7 @@
 #include "model/Program.h"
 #include "platform/headless/KeyTokens.h"
 #include "platform/headless/ScreenDump.h"
+#include "platform/web/PageRecords.h"
 #include "platform/web/WebPlatform.h"
 
 namespace {
@@ -68,13 +69,17 @@ EMSCRIPTEN_KEEPALIVE const char* zorvin_key_group(const char* token) {
 }
 }
 
-int main() {
+// The page starts the drill with the pupil's name and its own name, for the records.
+int main(int argc, char** argv) {
+    const std::string pupil = argc > 1 ? argv[1] : "";
+    const std::string machine = argc > 2 ? argv[2] : "web page";
     platform = std::make_unique<zorvin::WebPlatform>();
     std::string report;
     const int code = zorvin::runGuarded(
-        [] {
+        [&] {
             program = std::make_unique<zorvin::Program>(*platform);
             program->support = zorvin::supportFilesIn("/support");
+            program->exerciseEnded = zorvin::keepRecordsInPage(pupil, machine);
             // Notes (files left out of the list, say) go to the browser's console.
             program->note = [](const std::string& note) {
                 std::cerr << "zorvin: " << note << '\n';

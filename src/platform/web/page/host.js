@@ -207,6 +207,16 @@
         this.blinkTimer = setTimeout(() => this.module._zorvin_refresh(), msToChange + 1);
       }
     },
+    // Kept before the drill goes on; a browser that cannot keep it never stops the pupil.
+    recordsLost: 0,
+    async keepRecord(line) {
+      try {
+        await zorvinRecords.add(line);
+      } catch (e) {
+        ++this.recordsLost;
+        console.warn("zorvin: a result could not be kept: " + e);
+      }
+    },
     ended(code, report) {
       this.endedWith = { code, report };
       clearTimeout(this.blinkTimer);
@@ -356,6 +366,7 @@
     host.readyAt = performance.now();
     return module;
   });
+  host.whenReady = ready;
 
   async function start() {
     if (host.started || tooOld) {
@@ -375,7 +386,7 @@
     document.getElementById("start").hidden = true;
     canvas.focus();
     const module = await ready;
-    module.callMain([]);
+    module.callMain([zorvinPupil.name(), zorvinPupil.machine()]);
   }
 
   const startScreen = document.getElementById("start");
@@ -388,7 +399,10 @@
       return;
     }
     if (!host.started) {
-      if (fromTools(event) && (event.key === "Enter" || event.key === " ")) {
+      if (event.target === zorvinPupil.field && event.key !== "Enter") {
+        return;  // the pupil types their name
+      }
+      if (event.target !== zorvinPupil.field && fromTools(event) && (event.key === "Enter" || event.key === " ")) {
         return;  // the button's own key
       }
       if (event.key === "Tab" || event.ctrlKey || event.metaKey || event.altKey) {
