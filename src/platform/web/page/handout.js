@@ -3,7 +3,8 @@
 // taken before anything on it changes, and only the element of its files is written anew.
 const zorvinHandout = (() => {
   const original = "<!DOCTYPE html>\n" + document.documentElement.outerHTML;
-  const OPEN = '<script type="application/json" id="zorvin-files">';
+  // Written in two parts, so that this script does not hold the element's opening itself.
+  const OPEN = "<" + 'script type="application/json" id="zorvin-files">';
   const CLOSE = "</script>";
   const PASSAGE = /\.txt$/i;
 
