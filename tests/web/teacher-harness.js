@@ -37,6 +37,7 @@ function zorvinRun(zorvin, content, args, input, cwd) {
     cwd: cwd || content,
     input: input === undefined ? "" : input,
     timeout: 60000,
+    maxBuffer: 1 << 28,
   });
   return { code: r.status, out: r.stdout, err: r.stderr.toString("utf8") };
 }
