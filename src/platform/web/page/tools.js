@@ -111,9 +111,10 @@ const zorvinTools = (() => {
   function report(m, files, csv) {
     const seen = new Set();
     const named = files.map((f) => {
-      let name = f.name.replace(/[/\u0000]/g, "_");
+      const plain = /^\.*$/.test(f.name) ? "results.jsonl" : f.name.replace(/[/\u0000]/g, "_");
+      let name = plain;
       for (let n = 2; seen.has(name); ++n) {
-        name = f.name.replace(/(\.[^.]*)?$/, ` (${n})$1`);
+        name = plain.replace(/(\.[^.]*)?$/, ` (${n})$1`);
       }
       seen.add(name);
       return { name, data: f.data };
