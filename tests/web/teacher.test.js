@@ -82,9 +82,13 @@ run(async (browser) => {
     assert.equal(native.length, 3, expected.out.toString());
     assert.deepEqual(shown, native);
     assert.deepEqual([...new Set(shown.map((f) => f.line))], [3, 6, 33]);
+    // Marked beside the editor at those lines.
+    const marks = () => page.$$eval("#gutter span.warning, #gutter span.error", (s) => s.map((e) => parseInt(e.textContent.replace(/\D+/, ""), 10)));
+    assert.deepEqual(await marks(), [3, 6, 33]);
 
     await typeInto(page, right);
     assert.deepEqual(await findings(page, "loads and shows well"), []);
+    assert.deepEqual(await marks(), []);
     const saved = await downloaded(downloads, () => page.click("#editor-save"));
     assert.equal(path.basename(saved), "GINA.TXT");
     assert.deepEqual(fs.readFileSync(saved), converted.out);

@@ -96,6 +96,25 @@ const zorvinTeacher = (() => {
     editor.setSelectionRange(at, at + (lines[n - 1] || "").length);
   }
 
+  // Line numbers beside the editor, each line with a finding marked by its kind.
+  let marked = new Map();
+  function drawGutter() {
+    const gutter = $("gutter");
+    const count = editor.value.split("\n").length;
+    const rows = [];
+    for (let n = 1; n <= count; ++n) {
+      const kind = marked.get(n);
+      const row = document.createElement("span");
+      row.textContent = (kind ? (kind === "error" ? "✖ " : "▲ ") : "") + n + "\n";
+      if (kind) {
+        row.className = kind;
+      }
+      rows.push(row);
+    }
+    gutter.replaceChildren(...rows);
+    gutter.scrollTop = editor.scrollTop;
+  }
+
   async function checkNow() {
     const m = await ready();
     const result = zorvinTools.check(m, editedFiles(), passageName());
@@ -115,12 +134,20 @@ const zorvinTeacher = (() => {
           return item;
         }),
     );
+    marked = new Map();
+    for (const f of result.findings) {
+      if (f.line > 0 && (f.kind === "error" || f.kind === "warning") && marked.get(f.line) !== "error") {
+        marked.set(f.line, f.kind);
+      }
+    }
+    drawGutter();
     say($("editor-verdict"), passageName() + ": " + result.verdict);
     return result;
   }
 
   function changed() {
     keep();
+    drawGutter();
     clearTimeout(checkTimer);
     checkTimer = setTimeout(checkNow, CHECK_AFTER_MS);
   }
@@ -236,6 +263,9 @@ const zorvinTeacher = (() => {
     panel.hidden = true;
   });
   editor.addEventListener("input", changed);
+  editor.addEventListener("scroll", () => {
+    $("gutter").scrollTop = editor.scrollTop;
+  });
   nameField.addEventListener("input", () => {
     showDictionary();
     changed();
