@@ -131,7 +131,8 @@ run(async () => {
     assert.equal(await typed.$eval("#pupil", (e) => e.value), "רינה כהן");
     await downloadsTo(typed, dir);
     const own = await downloaded(dir, () => typed.click("#download-results"));
-    assert.deepEqual(fs.readFileSync(own, "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l).pupil), ["רינה כהן"]);
+    const ownLines = fs.readFileSync(own, "utf8").split("\n").filter(Boolean);
+    assert.deepEqual(ownLines.map((l) => JSON.parse(l).pupil), ["רינה כהן"]);
     await typed.close();
 
     // Two tabs adding records at the same moment: every one is kept.

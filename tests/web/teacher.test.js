@@ -83,7 +83,10 @@ run(async (browser) => {
     assert.deepEqual(shown, native);
     assert.deepEqual([...new Set(shown.map((f) => f.line))], [3, 6, 33]);
     // Marked beside the editor at those lines.
-    const marks = () => page.$$eval("#gutter span.warning, #gutter span.error", (s) => s.map((e) => parseInt(e.textContent.replace(/\D+/, ""), 10)));
+    const marks = () =>
+      page.$$eval("#gutter span.warning, #gutter span.error", (rows) =>
+        rows.map((e) => parseInt(e.textContent.replace(/\D+/, ""), 10)),
+      );
     assert.deepEqual(await marks(), [3, 6, 33]);
 
     await typeInto(page, right);
@@ -96,7 +99,8 @@ run(async (browser) => {
     // Tried: the passage alone with its dictionary, as headless runs that folder.
     // A gap answered, a word looked up, the exercise left and the drill ended.
     const script =
-      "Space x x snap Enter snap 1 snap 2 snap 3 snap F10 snap Enter snap Esc snap Esc snap f snap k snap Esc snap f";
+      "Space x x snap Enter snap 1 snap 2 snap 3 snap F10 snap Enter snap Esc snap Esc snap f snap " +
+      "k snap Esc snap f";
     await Promise.all([page.waitForNavigation(), page.click("#editor-try")]);
     await start(page);
     const screens = await drive(page, script.replace(/ f$/, ""));

@@ -430,7 +430,8 @@
       if (event.target === zorvinPupil.field && event.key !== "Enter") {
         return;  // the pupil types their name
       }
-      if (event.target !== zorvinPupil.field && fromTools(event) && (event.key === "Enter" || event.key === " ")) {
+      const buttonKey = event.key === "Enter" || event.key === " ";
+      if (event.target !== zorvinPupil.field && fromTools(event) && buttonKey) {
         return;  // the button's own key
       }
       if (event.key === "Tab" || event.ctrlKey || event.metaKey || event.altKey) {

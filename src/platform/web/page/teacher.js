@@ -81,7 +81,8 @@ const zorvinTeacher = (() => {
 
   function showDictionary() {
     $("editor-dictionary").textContent = dictionary
-      ? `Dictionary: ${dictionary.name} (${dictionary.data.length} bytes), saved as ${stem(passageName())}.MIL`
+      ? `Dictionary: ${dictionary.name} (${dictionary.data.length} bytes), ` +
+        `tried and handed out with the passage as ${stem(passageName())}.MIL`
       : "";
   }
 
@@ -158,7 +159,9 @@ const zorvinTeacher = (() => {
       Array.from(list, async (f) => ({ name: f.name, data: new Uint8Array(await f.arrayBuffer()) })),
     );
     const passage = files.find((f) => PASSAGE.test(f.name));
-    const dict = files.find((f) => !PASSAGE.test(f.name) && (!passage || stem(f.name) === stem(passage.name)));
+    const dict = files.find(
+      (f) => !PASSAGE.test(f.name) && (!passage || stem(f.name) === stem(passage.name)),
+    );
     if (passage) {
       const reading = zorvinTools.readingForm(m, passage.name, passage.data);
       if (reading.error !== undefined) {
@@ -288,7 +291,10 @@ const zorvinTeacher = (() => {
   $("report-open").addEventListener("click", () => $("report-input").click());
   $("report-input").addEventListener("change", async (event) => {
     results = await Promise.all(
-      Array.from(event.target.files, async (f) => ({ name: f.name, data: new Uint8Array(await f.arrayBuffer()) })),
+      Array.from(event.target.files, async (f) => ({
+        name: f.name,
+        data: new Uint8Array(await f.arrayBuffer()),
+      })),
     );
     event.target.value = "";
     await showReport();
