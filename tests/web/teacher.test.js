@@ -89,6 +89,15 @@ run(async (browser) => {
       );
     assert.deepEqual(await marks(), [3, 6, 33]);
 
+    // A passage that cannot be used is not tried.
+    await typeInto(page, wrong.replace("^^^", "^^"));
+    await findings(page, "cannot be used");
+    await page.click("#editor-try");
+    await page.waitForFunction(() =>
+      document.getElementById("editor-verdict").textContent.includes("cannot be tried"),
+    );
+    assert.equal(await page.evaluate(() => sessionStorage.getItem("zorvin-try")), null);
+
     await typeInto(page, right);
     assert.deepEqual(await findings(page, "loads and shows well"), []);
     assert.deepEqual(await marks(), []);

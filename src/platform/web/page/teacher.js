@@ -193,7 +193,15 @@ const zorvinTeacher = (() => {
 
   // Runs the drill on the passage as it stands: the page starts again with it alone, and comes
   // back here when the drill ends.
-  function tryIt() {
+  async function tryIt() {
+    const result = await checkNow();
+    if (!result.usable) {
+      say($("editor-verdict"), [
+        "אי אפשר לנסות את הקטע לפני שמתקנים את השגיאות",
+        `${passageName()} cannot be tried: ${result.verdict}`,
+      ]);
+      return;
+    }
     keep();
     const files = editedFiles().map((f) => ({ name: f.name, data: toBase64(f.data) }));
     sessionStorage.setItem(TRY, JSON.stringify(files));
