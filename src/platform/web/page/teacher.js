@@ -118,6 +118,14 @@ const zorvinTeacher = (() => {
 
   async function checkNow() {
     const m = await ready();
+    if (editor.value.trim() === "") {
+      // Nothing written yet: nothing to find.
+      marked = new Map();
+      findingsList.replaceChildren();
+      drawGutter();
+      $("editor-verdict").replaceChildren();
+      return { usable: false, verdict: "empty", findings: [] };
+    }
     const result = zorvinTools.check(m, editedFiles(), passageName());
     findingsList.replaceChildren(
       ...result.findings
