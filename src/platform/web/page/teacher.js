@@ -247,7 +247,11 @@ const zorvinTeacher = (() => {
     if (saved.file === null) {
       lines.push("לא נשמר: אין קטע שאפשר להשתמש בו", "Not saved: no passage can be used");
     } else {
-      lines.push(`${saved.file}: ${saved.passages} ${saved.passages === 1 ? "passage" : "passages"}`);
+      const n = saved.passages;
+      lines.push(
+        n === 1 ? `${saved.file}: קטע אחד` : `${saved.file}: ${n} קטעים`,
+        `${saved.file}: ${n} ${n === 1 ? "passage" : "passages"}`,
+      );
     }
     for (const r of saved.refused) {
       lines.push(`left out: ${r.name}: ${r.reason}`);
