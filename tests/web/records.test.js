@@ -19,8 +19,24 @@ const CLASS = [
   ["Dana Levi", OPENING + "Down Down Enter " + "2 3 1 ".repeat(30) + "k k Esc f"],
 ];
 
-// The report's times are the wall clock's; everything else must agree.
-const withoutTimes = (text) => text.replace(/\d{4}-\d\d-\d\d \d\d:\d\d/g, "WHEN");
+// The records' times are the wall clock's, and the report orders by them: each record gets the
+// time of its place in the class instead, in the page's files and the native ones alike, so
+// that the two reports must agree to the byte.
+function retime(dir) {
+  for (const name of fs.readdirSync(dir)) {
+    const file = path.join(dir, name);
+    const seen = new Map();
+    const lines = fs.readFileSync(file, "utf8").split("\n").filter(Boolean).map((line) => {
+      const record = JSON.parse(line);
+      const k = seen.get(record.pupil) || 0;
+      seen.set(record.pupil, k + 1);
+      const n = CLASS.map(([pupil], i) => (pupil === record.pupil ? i : -1)).filter((i) => i >= 0)[k];
+      record.time = `2026-12-22T09:0${n}:00+02:00`;
+      return JSON.stringify(record);
+    });
+    fs.writeFileSync(file, lines.map((l) => l + "\n").join(""));
+  }
+}
 
 async function records(page) {
   return page.evaluate(() => zorvinRecords.all());
@@ -91,12 +107,14 @@ run(async () => {
     }
     const files = (d) => fs.readdirSync(d).sort().map((n) => path.join(d, n));
     assert.deepEqual(fs.readdirSync(pageFiles).sort(), fs.readdirSync(nativeFiles).sort());
+    retime(pageFiles);
+    retime(nativeFiles);
     const fromPage = zorvinRun(zorvin, content, ["--report", ...files(pageFiles)]);
     const fromNative = zorvinRun(zorvin, content, ["--report", ...files(nativeFiles)]);
     assert.equal(fromPage.code, 0, fromPage.err);
     assert.equal(fromPage.err, "");
     assert.match(fromPage.out.toString(), /Pupil נועה: 1 exercise/);
-    assert.equal(withoutTimes(fromPage.out.toString()), withoutTimes(fromNative.out.toString()));
+    assert.equal(fromPage.out.toString(), fromNative.out.toString());
 
     // The teacher's view reads the same files, and a bad line and a record cut off in the
     // middle, to the report and the CSV of --report, warnings and all.
