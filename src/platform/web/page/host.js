@@ -207,9 +207,25 @@
         this.blinkTimer = setTimeout(() => this.module._zorvin_refresh(), msToChange + 1);
       }
     },
+    // Kept before the drill goes on; a browser that cannot keep it never stops the pupil.
+    recordsLost: 0,
+    async keepRecord(line) {
+      if (zorvinTeacher.trialFiles() !== null) {
+        return;  // the teacher trying a passage
+      }
+      try {
+        await zorvinRecords.add(line);
+      } catch (e) {
+        ++this.recordsLost;
+        console.warn("zorvin: a result could not be kept: " + e);
+      }
+    },
     ended(code, report) {
       this.endedWith = { code, report };
       clearTimeout(this.blinkTimer);
+      if (zorvinTeacher.trialEnded()) {
+        return;
+      }
       document.getElementById("ended-report").textContent = report;
       document.getElementById("ended").hidden = false;
     },
@@ -242,6 +258,11 @@
     },
     refresh() {
       this.module._zorvin_refresh();
+    },
+    // The passages and dictionaries the drill runs (the teacher's stored ones, else the
+    // built-in ones), those that the checker let through.
+    passageFiles() {
+      return usable;
     },
     audioState() {
       return audio === null ? "none" : audio.state;
@@ -356,11 +377,22 @@
     for (const f of usable) {
       fs.writeFile("/passages/" + f.name, f.data);
     }
+    // The teacher trying a passage: it alone, with its dictionary.
+    const trial = zorvinTeacher.trialFiles();
+    if (trial !== null) {
+      for (const name of fs.readdir("/passages").filter((n) => n !== "." && n !== "..")) {
+        fs.unlink("/passages/" + name);
+      }
+      for (const f of trial) {
+        fs.writeFile("/passages/" + f.name, f.data);
+      }
+    }
     showStatus();
     host.filesKnown = true;
     host.readyAt = performance.now();
     return module;
   });
+  host.whenReady = ready;
   // For the tests and the page's own tools: the checker's findings on a file's bytes.
   host.check = async (name, bytes) => zorvinCheck.checkFile(await compiled, name, bytes);
 
@@ -382,7 +414,7 @@
     document.getElementById("start").hidden = true;
     canvas.focus();
     const module = await ready;
-    module.callMain([]);
+    module.callMain([zorvinPupil.name(), zorvinPupil.machine()]);
   }
 
   const startScreen = document.getElementById("start");
@@ -390,13 +422,20 @@
   const fromTools = (event) => event.target.closest && event.target.closest(".tools, .status, input");
 
   addEventListener("keydown", (event) => {
+    if (zorvinTeacher.isOpen()) {
+      return;  // the teacher's view has the keyboard
+    }
     if (!document.getElementById("ended").hidden) {
       event.preventDefault();
       location.reload();
       return;
     }
     if (!host.started) {
-      if (fromTools(event) && (event.key === "Enter" || event.key === " ")) {
+      if (event.target === zorvinPupil.field && event.key !== "Enter") {
+        return;  // the pupil types their name
+      }
+      const buttonKey = event.key === "Enter" || event.key === " ";
+      if (event.target !== zorvinPupil.field && fromTools(event) && buttonKey) {
         return;  // the button's own key
       }
       if (event.key === "Tab" || event.ctrlKey || event.metaKey || event.altKey) {
