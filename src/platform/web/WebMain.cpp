@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/PageRecord.h"
 #include "app/Run.h"
 #include "app/Startup.h"
 #include "app/SupportDir.h"
@@ -32,6 +33,8 @@ std::string answer;
 // clang-format off
 EM_JS(void, zorvin_host_ended, (int code, const char* report),
       { Module.zorvinHost.ended(code, UTF8ToString(report)); });
+EM_JS(void, zorvin_host_exercise_ended, (const char* record),
+      { Module.zorvinHost.exerciseEnded(UTF8ToString(record)); });
 // clang-format on
 // NOLINTEND
 
@@ -78,6 +81,10 @@ int main() {
             // Notes (files left out of the list, say) go to the browser's console.
             program->note = [](const std::string& note) {
                 std::cerr << "zorvin: " << note << '\n';
+            };
+            // Every ended exercise goes to the page (for the learning platform) before its board.
+            program->exerciseEnded = [](const zorvin::ExerciseRecord& record) {
+                zorvin_host_exercise_ended(zorvin::pageRecordJson(record).c_str());
             };
             zorvin::runProgram(*program, "/passages");
         },

@@ -91,6 +91,7 @@
     tones: [],
     toneStarts: [],
     events: [],
+    records: [],
     started: false,
     // The stored files have been looked up and the start screen tells which passages run.
     filesKnown: false,
@@ -207,8 +208,13 @@
         this.blinkTimer = setTimeout(() => this.module._zorvin_refresh(), msToChange + 1);
       }
     },
+    // An ended exercise's record, as JSON, before its board: for the learning platform.
+    exerciseEnded(json) {
+      remember(this.records, zorvinLms.exerciseEnded(JSON.parse(json)));
+    },
     ended(code, report) {
       this.endedWith = { code, report };
+      zorvinLms.finish();
       clearTimeout(this.blinkTimer);
       document.getElementById("ended-report").textContent = report;
       document.getElementById("ended").hidden = false;
@@ -278,7 +284,18 @@
     document.getElementById("too-old").hidden = false;
   }
 
-  const builtIn = JSON.parse(document.getElementById("zorvin-files").textContent);
+  // A learning-platform package opens each of its items at one passage of the page (and its
+  // dictionary); the teacher's files kept in this browser are not its business.
+  const onePassage = new URLSearchParams(location.search).get("passage");
+  const sameStem = (a, b) => a.replace(/\.[^.]*$/, "") === b.replace(/\.[^.]*$/, "");
+  const builtIn = Object.fromEntries(
+    Object.entries(JSON.parse(document.getElementById("zorvin-files").textContent)).filter(
+      ([path]) =>
+        onePassage === null ||
+        !path.startsWith("passages/") ||
+        sameStem(path.slice("passages/".length), onePassage),
+    ),
+  );
   const status = document.getElementById("status");
   const removeButton = document.getElementById("remove-files");
   let stored = [];
@@ -300,6 +317,9 @@
       } else {
         lines.push(`${n} קטעים מובנים`, `${n} built-in passages`);
       }
+    }
+    if (zorvinLms.active && zorvinLms.pupil) {
+      lines.push(zorvinLms.pupil);
     }
     // Each line in its own direction, so that a Hebrew line reads from the right.
     status.replaceChildren(
@@ -335,7 +355,7 @@
   const ready = Promise.all([
     compiled,
     zorvinStore.load().then((files) => {
-      stored = files;
+      stored = onePassage === null ? files : [];
       showStatus();
       host.filesKnown = true;
     }),
