@@ -197,7 +197,16 @@ const zorvinLms = (() => {
         return;
       }
       this.finished = true;
-      this.call("LMSFinish", "");
+      // Not even the error look-up follows it: the attempt is the platform's alone now.
+      let answer = "";
+      try {
+        answer = String(this.api.LMSFinish(""));
+      } catch (e) {
+        answer = "exception: " + e;
+      }
+      if (answer !== "true") {
+        this.keepError({ call: "LMSFinish", args: [""], code: answer, text: "" });
+      }
       try {
         this.api.zorvinFinished = true;
       } catch (e) {

@@ -1,0 +1,214 @@
+// The page inside a learning platform: a host page of our own plays the platform, with
+// scorm-again's SCORM 1.2 run-time API as window.API (every call recorded), and frames the
+// package's page at one of its passages. A scripted pupil plays the passage; the platform
+// must receive exactly this run's grade, status and gaps, committed when the exercise ends,
+// with LMSFinish the last call of the visit and nothing after it.
+"use strict";
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const http = require("node:http");
+const path = require("node:path");
+const { settings, drive, run } = require("./harness");
+
+const SCORM_API = path.join(__dirname, "node_modules/scorm-again/dist/scorm12.js");
+
+// Every passage is played with the same keys; with the drill's seed (the test clock, 0) they
+// give these outcomes, the same as the headless display gives for the same keys.
+const PLAY = "Space x x Enter " + "3 2 1 ".repeat(30);
+const LEAVE = "k k Esc f";
+
+// A platform that records every call, answers included, on the host page; it refuses the
+// element named by refuse, as a platform does a value it cannot keep.
+const HOST_PAGE = (passage, learner, refuse) => `<!DOCTYPE html>
+<html><head><meta charset="utf-8"><script src="/scorm12.js"></script>
+<script>
+  const api = new Scorm12API({ autocommit: false, logLevel: 5 });
+  api.loadFromJSON(${JSON.stringify(learner)});
+  window.calls = [];
+  window.API = {};
+  let refused = false;
+  for (const name of ["LMSInitialize", "LMSFinish", "LMSGetValue", "LMSSetValue", "LMSCommit",
+                      "LMSGetLastError", "LMSGetErrorString", "LMSGetDiagnostic"]) {
+    window.API[name] = (...args) => {
+      let answer;
+      if (name === "LMSSetValue" && args[0] === ${JSON.stringify(refuse || null)}) {
+        refused = true;
+        answer = "false";
+      } else if (name === "LMSGetLastError" && refused) {
+        refused = false;
+        answer = "405";
+      } else {
+        answer = api[name](...args);
+      }
+      window.calls.push([name, ...args, String(answer)]);
+      return answer;
+    };
+  }
+</script></head>
+<body><iframe id="sco" width="700" height="450"
+  src="/package/zorvin.html?passage=${encodeURIComponent(passage)}&test"></iframe></body></html>`;
+
+async function serve(files) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://here");
+    const file = files[decodeURIComponent(url.pathname)];
+    if (file === undefined) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": file.type });
+    res.end(typeof file.body === "function" ? file.body(url.searchParams) : file.body);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { base: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+}
+
+// The calls that carry data, without the error look-ups after each.
+const dataCalls = (calls) =>
+  calls.filter(([name]) => !["LMSGetLastError", "LMSGetErrorString", "LMSGetDiagnostic"].includes(name));
+
+function interaction(n, id, response, result, latency) {
+  const at = `cmi.interactions.${n}.`;
+  const calls = [
+    ["LMSSetValue", at + "id", id, "true"],
+    ["LMSSetValue", at + "type", "choice", "true"],
+  ];
+  if (response !== null) {
+    calls.push(["LMSSetValue", at + "student_response", response, "true"]);
+  }
+  calls.push(["LMSSetValue", at + "correct_responses.0.pattern", "1", "true"]);
+  calls.push(["LMSSetValue", at + "result", result, "true"]);
+  if (latency !== null) {
+    calls.push(["LMSSetValue", at + "latency", latency, "true"]);
+  }
+  return calls;
+}
+
+const opening = (learner) => [
+  ["LMSInitialize", "", "true"],
+  ["LMSGetValue", "cmi.core.student_name", learner.core.student_name, ],
+  ["LMSGetValue", "cmi.student_data.mastery_score", learner.student_data.mastery_score],
+  ["LMSGetValue", "cmi.interactions._count", "0"],
+];
+
+const ZERO = "0000:00:00.00";
+const CASES = [
+  {
+    name: "a pass mark reached exactly, left by Esc at the menu",
+    passage: "GINA.TXT",
+    learner: { core: { student_name: "Levi, Noa", student_id: "7" }, student_data: { mastery_score: "50" } },
+    leave: "esc",
+    sent: [
+      ["LMSSetValue", "cmi.core.score.raw", "50", "true"],
+      ["LMSSetValue", "cmi.core.score.min", "0", "true"],
+      ["LMSSetValue", "cmi.core.score.max", "100", "true"],
+      ["LMSSetValue", "cmi.core.lesson_status", "passed", "true"],
+      ["LMSSetValue", "cmi.core.session_time", ZERO, "true"],
+      ...interaction(0, "GINA-gap-1", "3,2", "wrong", ZERO),
+      ...interaction(1, "GINA-gap-2", "2,1", "0.5", ZERO),
+      ...interaction(2, "GINA-gap-3", "1", "correct", ZERO),
+      ...interaction(3, "GINA-gap-4", "3,1", "0.5", ZERO),
+      ["LMSCommit", "", "true"],
+    ],
+  },
+  {
+    name: "a second passage with no pass mark, left by closing the page",
+    passage: "YAMHAMEL.TXT",
+    learner: { core: { student_name: "כהן, דנה", student_id: "8" }, student_data: { mastery_score: "" } },
+    leave: "close",
+    refuse: "cmi.core.session_time",
+    sent: [
+      ["LMSSetValue", "cmi.core.score.raw", "40", "true"],
+      ["LMSSetValue", "cmi.core.score.min", "0", "true"],
+      ["LMSSetValue", "cmi.core.score.max", "100", "true"],
+      ["LMSSetValue", "cmi.core.lesson_status", "completed", "true"],
+      ["LMSSetValue", "cmi.core.session_time", ZERO, "false"],
+      ...interaction(0, "YAMHAMEL-gap-1", "3,2", "wrong", ZERO),
+      ...interaction(1, "YAMHAMEL-gap-2", "2,1", "0.5", ZERO),
+      ...interaction(2, "YAMHAMEL-gap-3", "1", "correct", ZERO),
+      ...interaction(3, "YAMHAMEL-gap-4", "3,1", "0.5", ZERO),
+      ...interaction(4, "YAMHAMEL-gap-5", "3,2", "wrong", ZERO),
+      ["LMSCommit", "", "true"],
+    ],
+  },
+];
+
+async function sco(host) {
+  await host.waitForFunction(() => {
+    const frame = document.getElementById("sco");
+    return frame.contentWindow.zorvinHost && frame.contentWindow.zorvinHost.filesKnown;
+  });
+  return host.frames().find((f) => f.url().includes("/package/zorvin.html"));
+}
+
+run(async (browser) => {
+  const { page: pageFile } = settings();
+  const files = {
+    "/scorm12.js": { type: "text/javascript", body: fs.readFileSync(SCORM_API) },
+    "/package/zorvin.html": { type: "text/html; charset=utf-8", body: fs.readFileSync(pageFile) },
+  };
+  for (const c of CASES) {
+    files["/host-" + c.passage + ".html"] = { type: "text/html; charset=utf-8", body: HOST_PAGE(c.passage, c.learner, c.refuse) };
+  }
+  const server = await serve(files);
+  try {
+    for (const c of CASES) {
+      const host = await browser.newPage();
+      const errors = [];
+      host.on("pageerror", (e) => errors.push(e.message));
+      await host.goto(`${server.base}/host-${c.passage}.html`, { waitUntil: "load" });
+      let frame = await sco(host);
+
+      // The pupil's name from the platform is on the start screen; nothing was asked.
+      const status = await frame.evaluate(() => document.getElementById("status").textContent);
+      assert.ok(status.includes(c.learner.core.student_name), `${c.name}: start screen shows ${status}`);
+      assert.match(status, /1 built-in passage/, `${c.name}: the package's page runs its one passage`);
+
+      await frame.evaluate(() => document.getElementById("start").click());
+      await frame.waitForFunction(() => zorvinHost.module !== null && zorvinHost.started);
+      await drive(frame, PLAY);
+      const atEnd = await host.evaluate(() => window.calls.slice());
+      assert.deepEqual(
+        dataCalls(atEnd),
+        [...opening(c.learner), ...c.sent],
+        `${c.name}: the platform was sent other values when the exercise ended`,
+      );
+      // What the platform refused is kept with the exercise's record, and shown to nobody.
+      const kept = await frame.evaluate(() => zorvinHost.records.map((r) => r.errors));
+      const refusals = c.refuse ? [[{ call: "LMSSetValue", args: [c.refuse, ZERO], code: "405", text: "Incorrect Data Type" }]] : [[]];
+      assert.deepEqual(kept, refusals, `${c.name}: the errors kept`);
+      assert.equal(
+        atEnd.filter(([n, code]) => n === "LMSGetLastError" && code !== "0").length,
+        refusals[0].length,
+        `${c.name}: the platform's answers: ${JSON.stringify(atEnd)}`,
+      );
+      // The exercise is committed before its board waits for the pupil.
+      assert.equal(await frame.evaluate(() => zorvinHost.endedWith), null);
+
+      if (c.leave === "esc") {
+        await drive(frame, LEAVE);
+        assert.equal((await frame.evaluate(() => zorvinHost.endedWith)).code, 0);
+        // A key on the ended screen starts the page again: the closed attempt stays closed.
+        await frame.evaluate(() => dispatchEvent(new KeyboardEvent("keydown", { key: "x" })));
+        await host.waitForFunction(() => !document.getElementById("sco").contentWindow.zorvinHost?.endedWith);
+        frame = await sco(host);
+        assert.equal(await frame.evaluate(() => zorvinLms.active), false);
+      } else {
+        await host.evaluate(() => {
+          document.getElementById("sco").src = "about:blank";
+        });
+        await host.waitForFunction(() => window.calls.some(([n]) => n === "LMSFinish"));
+      }
+      const calls = await host.evaluate(() => window.calls.slice());
+      const finish = calls.findIndex(([n]) => n === "LMSFinish");
+      assert.deepEqual(calls[finish], ["LMSFinish", "", "true"], `${c.name}: LMSFinish`);
+      assert.equal(finish, calls.length - 1, `${c.name}: calls after LMSFinish: ${JSON.stringify(calls.slice(finish))}`);
+      assert.deepEqual(dataCalls(calls.slice(atEnd.length, finish)), [], `${c.name}: nothing between`);
+      assert.deepEqual(errors, []);
+      await host.close();
+    }
+  } finally {
+    server.close();
+  }
+});
