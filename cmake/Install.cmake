@@ -3,6 +3,8 @@
 #   ${CMAKE_INSTALL_DATADIR}/zorvin           the support files kelvra.lst, kelvra.2, kelvra.hlp
 #                                             (the program's ZORVIN_DATA_DIR)
 #   ${CMAKE_INSTALL_DATADIR}/zorvin/passages  the sample passages and their dictionaries
+#   ${CMAKE_INSTALL_DATADIR}/zorvin/zorvin.html the web page, when it has been built, which
+#                                             --page writes again with a teacher's passages
 #   ${CMAKE_INSTALL_MANDIR}/man1              the manual page
 #   ${CMAKE_INSTALL_DOCDIR}                   the README, with the guides for pupils and teachers
 
@@ -19,6 +21,10 @@ install(DIRECTORY "${ZORVIN_CONTENT_SOURCE}/passages/"
         FILES_MATCHING
           PATTERN "*.TXT"
           PATTERN "*.MIL")
+
+# The page is built apart, with emscripten (scripts/web.sh); an installation without it lacks
+# only --page.
+install(FILES "${ZORVIN_BUILT_PAGE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/zorvin" OPTIONAL)
 
 # The manual page names the directories of the prefix it is installed to (which may differ from
 # the one configured: cmake --install --prefix), written at install time.

@@ -81,6 +81,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 cl.convertPaths.push_back(arg);
             } else if (cl.report) {
                 cl.reportPaths.push_back(arg);
+            } else if (cl.page) {
+                cl.pagePaths.push_back(arg);
             } else if (!haveDirectory) {
                 cl.directory = arg;
                 haveDirectory = true;
@@ -97,6 +99,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.check = true;
         } else if (arg == "--convert") {
             cl.convert = true;
+        } else if (arg == "--page") {
+            cl.page = true;
         } else if (auto encoding = valueOf(arg, "--encoding")) {
             cl.encoding = encodingNamed(*encoding);
             if (!cl.encoding) {
@@ -153,9 +157,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             throw UsageError("unknown option \"" + arg + "\"");
         }
     }
-    if (static_cast<int>(cl.check) + static_cast<int>(cl.report) + static_cast<int>(cl.convert) >
+    if (static_cast<int>(cl.check) + static_cast<int>(cl.report) + static_cast<int>(cl.convert) +
+            static_cast<int>(cl.page) >
         1) {
-        throw UsageError("--check, --convert and --report cannot be given together");
+        throw UsageError("--check, --convert, --page and --report cannot be given together");
+    }
+    if (cl.page && cl.pagePaths.size() != 2) {
+        throw UsageError(
+            "--page needs the passage folder and the page to write: --page FOLDER OUTPUT.html");
     }
     if (cl.convert && cl.convertPaths.size() != 2) {
         throw UsageError(
@@ -203,6 +212,9 @@ std::string usageText() {
            "                   write a passage or dictionary in the other form: code page 862\n"
            "                   (visual order) as UTF-8 (reading order), and UTF-8 or\n"
            "                   Windows-1255 as code page 862 (\"-\": standard output)\n"
+           "  --page FOLDER OUTPUT.html\n"
+           "                   write the web page with the passages of FOLDER inside (those\n"
+           "                   that load, after checking them, and their dictionaries)\n"
            "  --encoding=utf-8|windows-1255|cp862\n"
            "                   with --check or --convert: the files' encoding, where the bytes\n"
            "                   leave it in doubt\n"

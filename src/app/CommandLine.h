@@ -37,6 +37,9 @@ struct CommandLine {
     // --convert FILE OUTPUT: a passage or dictionary written in the other form.
     bool convert = false;
     std::vector<std::string> convertPaths;
+    // --page FOLDER OUTPUT: the web page written with the folder's passages inside.
+    bool page = false;
+    std::vector<std::string> pagePaths;
     // The encoding that --check and --convert read files in; told from the bytes when not
     // given.
     std::optional<TextEncoding> encoding;

@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Convert.h"
+#include "app/HandOutPage.h"
 #include "app/Report.h"
 #include "app/ResultsLog.h"
 #include "app/Startup.h"
@@ -258,6 +259,18 @@ int runZorvin(const std::vector<std::string>& args) {
             report);
         std::cerr << report;
         return guarded == exitcode::kOk ? code : guarded;
+    }
+    if (cl.page) {
+        std::string report;
+        int code = exitcode::kOk;
+        const int guarded = runGuarded(
+            [&] {
+                code = runPage(findBuiltPage(), cl.pagePaths[0], cl.pagePaths[1], std::cout,
+                               std::cerr);
+            },
+            report);
+        std::cerr << report;
+        return reportLostOutput(guarded == exitcode::kOk ? code : guarded);
     }
     if (cl.report) {
         return reportLostOutput(runReport(cl.reportPaths, cl.csv, std::cout, std::cerr));

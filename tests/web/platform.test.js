@@ -160,9 +160,13 @@ run(async (browser) => {
       await host.goto(`${server.base}/host-${c.passage}.html`, { waitUntil: "load" });
       let frame = await sco(host);
 
-      // The pupil's name from the platform is on the start screen; nothing was asked.
+      // The pupil's name from the platform is on the start screen, not to be typed over.
+      const pupil = await frame.evaluate(() => {
+        const field = document.getElementById("pupil");
+        return [field.value, field.readOnly];
+      });
+      assert.deepEqual(pupil, [c.learner.core.student_name, true], `${c.name}: the pupil's name`);
       const status = await frame.evaluate(() => document.getElementById("status").textContent);
-      assert.ok(status.includes(c.learner.core.student_name), `${c.name}: start screen shows ${status}`);
       assert.match(status, /1 built-in passage/, `${c.name}: the package's page runs its one passage`);
 
       await frame.evaluate(() => document.getElementById("start").click());
@@ -178,6 +182,15 @@ run(async (browser) => {
       const kept = await frame.evaluate(() => zorvinHost.records.map((r) => r.errors));
       const refusals = c.refuse ? [[{ call: "LMSSetValue", args: [c.refuse, ZERO], code: "405", text: "Incorrect Data Type" }]] : [[]];
       assert.deepEqual(kept, refusals, `${c.name}: the errors kept`);
+      // The browser's record of the exercise carries the pupil and what the platform refused.
+      const stored = (await frame.evaluate(() => zorvinRecords.all())).map((line) => JSON.parse(line));
+      assert.equal(stored.length, 1, `${c.name}: records kept in the browser`);
+      assert.equal(stored[0].pupil, c.learner.core.student_name);
+      assert.deepEqual(
+        stored[0].platformErrors,
+        c.refuse ? [{ call: "LMSSetValue", args: [c.refuse, ZERO], code: "405" }] : undefined,
+        `${c.name}: the errors in the browser's record`,
+      );
       assert.equal(
         atEnd.filter(([n, code]) => n === "LMSGetLastError" && code !== "0").length,
         refusals[0].length,

@@ -15,6 +15,7 @@
 #include "model/Program.h"
 #include "platform/headless/KeyTokens.h"
 #include "platform/headless/ScreenDump.h"
+#include "platform/web/PageRecords.h"
 #include "platform/web/WebPlatform.h"
 
 namespace {
@@ -71,20 +72,26 @@ EMSCRIPTEN_KEEPALIVE const char* zorvin_key_group(const char* token) {
 }
 }
 
-int main() {
+// The page starts the drill with the pupil's name and its own name, for the records.
+int main(int argc, char** argv) {
+    const std::string pupil = argc > 1 ? argv[1] : "";
+    const std::string machine = argc > 2 ? argv[2] : "web page";
     platform = std::make_unique<zorvin::WebPlatform>();
     std::string report;
     const int code = zorvin::runGuarded(
-        [] {
+        [&] {
             program = std::make_unique<zorvin::Program>(*platform);
             program->support = zorvin::supportFilesIn("/support");
+            // Every ended exercise goes to the learning platform (when the page is in one),
+            // then into the browser's records with what the platform answered, before its board.
+            program->exerciseEnded = [keep = zorvin::keepRecordsInPage(pupil, machine)](
+                                         const zorvin::ExerciseRecord& r) {
+                zorvin_host_exercise_ended(zorvin::pageRecordJson(r).c_str());
+                keep(r);
+            };
             // Notes (files left out of the list, say) go to the browser's console.
             program->note = [](const std::string& note) {
                 std::cerr << "zorvin: " << note << '\n';
-            };
-            // Every ended exercise goes to the page (for the learning platform) before its board.
-            program->exerciseEnded = [](const zorvin::ExerciseRecord& record) {
-                zorvin_host_exercise_ended(zorvin::pageRecordJson(record).c_str());
             };
             zorvin::runProgram(*program, "/passages");
         },

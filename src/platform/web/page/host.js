@@ -212,6 +212,16 @@
     exerciseEnded(json) {
       remember(this.records, zorvinLms.exerciseEnded(JSON.parse(json)));
     },
+    // Kept before the drill goes on; a browser that cannot keep it never stops the pupil.
+    recordsLost: 0,
+    async keepRecord(line) {
+      try {
+        await zorvinRecords.add(zorvinLms.withErrors(line));
+      } catch (e) {
+        ++this.recordsLost;
+        console.warn("zorvin: a result could not be kept: " + e);
+      }
+    },
     ended(code, report) {
       this.endedWith = { code, report };
       zorvinLms.finish();
@@ -318,9 +328,6 @@
         lines.push(`${n} קטעים מובנים`, `${n} built-in passages`);
       }
     }
-    if (zorvinLms.active && zorvinLms.pupil) {
-      lines.push(zorvinLms.pupil);
-    }
     // Each line in its own direction, so that a Hebrew line reads from the right.
     status.replaceChildren(
       ...lines.concat(extra || []).map((text) => {
@@ -376,6 +383,7 @@
     host.readyAt = performance.now();
     return module;
   });
+  host.whenReady = ready;
 
   async function start() {
     if (host.started || tooOld) {
@@ -395,7 +403,7 @@
     document.getElementById("start").hidden = true;
     canvas.focus();
     const module = await ready;
-    module.callMain([]);
+    module.callMain([zorvinPupil.name(), zorvinPupil.machine()]);
   }
 
   const startScreen = document.getElementById("start");
@@ -408,7 +416,10 @@
       return;
     }
     if (!host.started) {
-      if (fromTools(event) && (event.key === "Enter" || event.key === " ")) {
+      if (event.target === zorvinPupil.field && event.key !== "Enter") {
+        return;  // the pupil types their name
+      }
+      if (event.target !== zorvinPupil.field && fromTools(event) && (event.key === "Enter" || event.key === " ")) {
         return;  // the button's own key
       }
       if (event.key === "Tab" || event.ctrlKey || event.metaKey || event.altKey) {

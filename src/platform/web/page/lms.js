@@ -89,6 +89,8 @@ const zorvinLms = (() => {
     // Every exercise sent in this visit, with the errors the platform gave for it.
     records: [],
     errors: [],
+    // The errors of the exercise last sent, for the browser's record of it.
+    lastErrors: [],
     interactionCount: 0,
     sessionMs: 0,
 
@@ -188,7 +190,20 @@ const zorvinLms = (() => {
       }
       this.call("LMSCommit", "");
       kept.errors = this.errors.slice(errorsBefore);
+      this.lastErrors = kept.errors;
       return kept;
+    },
+
+    // A results record (one JSON line) with the platform's errors for its exercise, if any.
+    withErrors(line) {
+      const errors = this.lastErrors;
+      this.lastErrors = [];
+      if (errors.length === 0) {
+        return line;
+      }
+      const record = JSON.parse(line);
+      record.platformErrors = errors.map((e) => ({ call: e.call, args: e.args, code: e.code }));
+      return JSON.stringify(record) + (line.endsWith("\n") ? "\n" : "");
     },
 
     // The pupil has left (the drill ended, or the page goes away): the attempt is closed, once.
@@ -216,7 +231,12 @@ const zorvinLms = (() => {
   };
 
   lms.timespan = timespan;
-  lms.start();
+  // The platform names the pupil: the name is shown on the start screen, not asked.
+  const field = document.getElementById("pupil");
+  if (lms.start() && lms.pupil !== "" && field) {
+    field.value = lms.pupil;
+    field.readOnly = true;
+  }
   addEventListener("pagehide", () => lms.finish());
   addEventListener("beforeunload", () => lms.finish());
   return lms;

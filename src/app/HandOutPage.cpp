@@ -1,0 +1,142 @@
+#include "app/HandOutPage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "app/PageFiles.h"
+#include "app/ReplaceFile.h"
+#include "passage/Catalogue.h"
+#include "passage/Check.h"
+#include "passage/DictionaryPath.h"
+#include "platform/Directory.h"
+#include "platform/Errors.h"
+#include "platform/SafeText.h"
+#include "platform/TextFile.h"
+
+namespace zorvin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPageName = "zorvin.html";
+// The built page is some 400 KB; this leaves room for a page full of passages.
+constexpr std::size_t kMaxPageBytes = 64u << 20;
+
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool readWhole(const std::string& path, std::size_t limit, std::string& bytes,
+               std::string& reason) {
+    if (!readFileStart(path, limit + 1, bytes, reason)) {
+        return false;
+    }
+    if (bytes.size() > limit) {
+        reason = "too large";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string findBuiltPage() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    std::vector<fs::path> places;
+    if (!ec) {
+        places.push_back((exe.parent_path() / ZORVIN_DATA_FROM_BIN / kPageName).lexically_normal());
+    }
+    places.emplace_back(fs::path(ZORVIN_DATA_DIR) / kPageName);
+    places.emplace_back(ZORVIN_BUILT_PAGE);
+    for (const fs::path& place : places) {
+        if (isReadableFile(place.string())) {
+            return place.string();
+        }
+    }
+    return {};
+}
+
+int runPage(const std::string& page, const std::string& folder, const std::string& output,
+            std::ostream& out, std::ostream& err) {
+    if (page.empty()) {
+        err << "zorvin: the web page is not installed with this program (build it with "
+               "scripts/web.sh)\n";
+        return exitcode::kFatal;
+    }
+    std::string pageText;
+    std::string reason;
+    if (!readWhole(page, kMaxPageBytes, pageText, reason)) {
+        err << "zorvin: " << printableText(page) << ": cannot read: " << reason << '\n';
+        return exitcode::kFatal;
+    }
+    std::vector<std::string> names;
+    if (!listPassageFiles(folder, names, reason)) {
+        err << "zorvin: " << printableText(folder) << ": cannot read directory: " << reason << '\n';
+        return exitcode::kFatal;
+    }
+    std::vector<PageFile> files;
+    std::vector<std::string> leftOut;
+    std::size_t passages = 0;
+    for (const std::string& name : names) {
+        if (passages == static_cast<std::size_t>(kMaxPassages)) {
+            leftOut.push_back(name);
+            continue;
+        }
+        const std::string path = pathInDirectory(folder, name);
+        PageFile passage{nameOf(path), {}};
+        if (runCheck({path}, out) != exitcode::kOk ||
+            !readWhole(path, kMaxTextFileBytes, passage.bytes, reason)) {
+            leftOut.push_back(name);
+            continue;
+        }
+        files.push_back(std::move(passage));
+        ++passages;
+        const std::string dictionary = findDictionaryFile(path);
+        PageFile entry{nameOf(dictionary), {}};
+        if (dictionary.empty()) {
+            continue;
+        }
+        std::ostringstream dictionaryReport;
+        if (runCheck({dictionary}, dictionaryReport) != exitcode::kOk ||
+            !readWhole(dictionary, kMaxTextFileBytes, entry.bytes, reason)) {
+            out << dictionaryReport.str();
+            leftOut.push_back(entry.name);
+            continue;
+        }
+        out << dictionaryReport.str();
+        files.push_back(std::move(entry));
+    }
+    const std::string shownOutput = printableText(output);
+    if (passages == 0) {
+        err << "zorvin: " << shownOutput << ": not written: no passage of " << printableText(folder)
+            << " can be used\n";
+        return exitcode::kFatal;
+    }
+    const std::string written = pageWithPassages(pageText, files, reason);
+    if (written.empty()) {
+        err << "zorvin: " << printableText(page) << ": " << reason << '\n';
+        return exitcode::kFatal;
+    }
+    if (const std::string why = replaceFile(output, written); !why.empty()) {
+        err << "zorvin: " << shownOutput << ": cannot write: " << why << '\n';
+        return exitcode::kFatal;
+    }
+    out << shownOutput << ": written with " << passages
+        << (passages == 1 ? " passage" : " passages");
+    if (!leftOut.empty()) {
+        out << "; left out:";
+        for (const std::string& name : leftOut) {
+            out << ' ' << printableText(name);
+        }
+    }
+    out << '\n';
+    return exitcode::kOk;
+}
+
+}  // namespace zorvin

@@ -1,0 +1,20 @@
+#pragma once
+// zorvin --page FOLDER OUT.html: the web page that comes with the program, written again with
+// the passages of FOLDER inside in place of its own, for a teacher to hand out.
+
+#include <ostream>
+#include <string>
+
+namespace zorvin {
+
+// The built page: installed beside the program's data, or the one this build was given.
+// Empty when there is none.
+std::string findBuiltPage();
+
+// Checks every passage of folder as --check does (the report on out) and writes page with
+// those that load and their dictionaries to output. Returns the exit code: 0 when the page
+// was written, 1 when no passage could go in or a file could not be read or written.
+int runPage(const std::string& page, const std::string& folder, const std::string& output,
+            std::ostream& out, std::ostream& err);
+
+}  // namespace zorvin

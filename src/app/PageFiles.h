@@ -1,0 +1,24 @@
+#pragma once
+// The files inside a built web page: one JSON object in the page, from "support/NAME" and
+// "passages/NAME" to the file's bytes in base64, which the page puts into the drill's folders.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvin {
+
+struct PageFile {
+    std::string name;   // a plain file name, "STORY.TXT"
+    std::string bytes;  // as on disk
+};
+
+// The page with its passages replaced by passages (in the order given), its support files and
+// everything else kept as they are. Empty, with why, when page is not a built page.
+std::string pageWithPassages(std::string_view page, const std::vector<PageFile>& passages,
+                             std::string& why);
+
+// The passages a built page carries, in its order; why is set when page is not one.
+std::vector<PageFile> passagesInPage(std::string_view page, std::string& why);
+
+}  // namespace zorvin

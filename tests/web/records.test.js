@@ -1,0 +1,122 @@
+// The page keeps a record of every ended exercise in the browser and gives the pupil one
+// results file: a class of pupils run in the page gives the report of the same class run
+// natively with --results. Records outlive a reload and a restart of the browser, and two tabs
+// adding records at once lose none.
+"use strict";
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const puppeteer = require("puppeteer-core");
+const { settings, open, start, drive, run } = require("./harness");
+const { scratch, downloadsTo, downloaded, zorvinRun } = require("./teacher-harness");
+
+const OPENING = "Space x x ";
+// Each pupil: a passage gone through, one with other answers, one left early.
+const CLASS = [
+  ["Dana Levi", OPENING + "Enter " + "1 2 3 ".repeat(30) + "k k Esc f"],
+  ["נועה", OPENING + "Down Enter " + "3 2 1 ".repeat(30) + "k k Esc f"],
+  ["Yoni", OPENING + "Down Down Enter 2 1 Esc f k Esc f"],
+  ["Dana Levi", OPENING + "Down Down Enter " + "2 3 1 ".repeat(30) + "k k Esc f"],
+];
+
+// The report's times are the wall clock's; everything else must agree.
+const withoutTimes = (text) => text.replace(/\d{4}-\d\d-\d\d \d\d:\d\d/g, "WHEN");
+
+async function records(page) {
+  return page.evaluate(() => zorvinRecords.all());
+}
+
+run(async () => {
+  const { page: file, zorvin, content } = settings();
+  const dir = scratch();
+  const profile = path.join(dir, "profile");
+  const launch = () =>
+    puppeteer.launch({
+      executablePath: process.env.ZORVIN_CHROMIUM || "/usr/bin/chromium",
+      headless: true,
+      userDataDir: profile,
+      args: ["--headless=new", "--mute-audio"].concat(process.getuid() === 0 ? ["--no-sandbox"] : []),
+    });
+  let browser = await launch();
+  try {
+    const url = "file://" + file + "?test&pupil=";
+    const pageFiles = path.join(dir, "page");
+    const nativeFiles = path.join(dir, "native");
+    fs.mkdirSync(pageFiles);
+    fs.mkdirSync(nativeFiles);
+    let kept = 0;
+    for (const [n, [pupil, script]] of CLASS.entries()) {
+      const page = await open(browser, url + encodeURIComponent(pupil));
+      await start(page);
+      // The board of the first exercise is up: its record is kept already.
+      const toBoard = script.split(" k k ")[0];
+      await drive(page, toBoard);
+      if (toBoard !== script) {
+        assert.equal((await records(page)).length, kept + 1, `${pupil}: no record when the board shows`);
+      }
+      await drive(page, script.slice(toBoard.length));
+      assert.equal(await page.evaluate(() => zorvinHost.endedWith && zorvinHost.endedWith.code), 0);
+      kept = (await records(page)).length;
+      assert.deepEqual(page.errors, []);
+      await page.close();
+      const keys = path.join(dir, `keys${n}`);
+      fs.writeFileSync(keys, script + "\n");
+      const native = zorvinRun(zorvin, content, [
+        "--display=headless", `--keys=${keys}`, "--screen=/dev/null",
+        // Named as the page names the pupil's download, so that both reports read the records
+        // in one order (exercises ended in the same second keep the order they are read in).
+        `--results=${path.join(nativeFiles, `results-${pupil}.jsonl`)}`, `--pupil=${pupil}`, path.join(content, "passages"),
+      ]);
+      assert.equal(native.code, 0, native.err);
+    }
+    assert.equal(kept, CLASS.length);
+
+    // A reload and a restart of the browser keep them; each pupil downloads their own file.
+    browser.close();
+    browser = await launch();
+    const pupils = [...new Set(CLASS.map(([pupil]) => pupil))];
+    for (const pupil of pupils) {
+      const page = await open(browser, url + encodeURIComponent(pupil));
+      await page.reload({ waitUntil: "load" });
+      await downloadsTo(page, pageFiles);
+      const got = await downloaded(pageFiles, () => page.click("#download-results"));
+      const lines = fs.readFileSync(got, "utf8").split("\n").filter(Boolean);
+      assert.equal(lines.length, CLASS.filter(([p]) => p === pupil).length, `${pupil}'s file`);
+      for (const line of lines) {
+        const record = JSON.parse(line);
+        assert.equal(record.pupil, pupil);
+        assert.equal(record.machine, "web page " + path.basename(file));
+      }
+      await page.close();
+    }
+    const files = (d) => fs.readdirSync(d).sort().map((n) => path.join(d, n));
+    assert.deepEqual(fs.readdirSync(pageFiles).sort(), fs.readdirSync(nativeFiles).sort());
+    const fromPage = zorvinRun(zorvin, content, ["--report", ...files(pageFiles)]);
+    const fromNative = zorvinRun(zorvin, content, ["--report", ...files(nativeFiles)]);
+    assert.equal(fromPage.code, 0, fromPage.err);
+    assert.equal(fromPage.err, "");
+    assert.match(fromPage.out.toString(), /Pupil נועה: 1 exercise/);
+    assert.equal(withoutTimes(fromPage.out.toString()), withoutTimes(fromNative.out.toString()));
+
+    // Two tabs adding records at the same moment: every one is kept.
+    const tabs = [await open(browser, url + "a"), await open(browser, url + "b")];
+    const before = (await records(tabs[0])).length;
+    await Promise.all(
+      tabs.map((tab, t) =>
+        tab.evaluate(
+          (t) => Promise.all(Array.from({ length: 40 }, (_, i) => zorvinRecords.add(`{"tab":${t},"n":${i}}`))),
+          t,
+        ),
+      ),
+    );
+    const after = await records(tabs[1]);
+    assert.equal(after.length, before + 80);
+    for (const t of [0, 1]) {
+      const mine = after.filter((l) => l.startsWith(`{"tab":${t},`)).map((l) => JSON.parse(l).n);
+      assert.deepEqual(mine.sort((a, b) => a - b), Array.from({ length: 40 }, (_, i) => i));
+    }
+  } finally {
+    await browser.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
