@@ -183,11 +183,13 @@ run(async (browser) => {
       const refusals = c.refuse ? [[{ call: "LMSSetValue", args: [c.refuse, ZERO], code: "405", text: "Incorrect Data Type" }]] : [[]];
       assert.deepEqual(kept, refusals, `${c.name}: the errors kept`);
       // The browser's record of the exercise carries the pupil and what the platform refused.
+      // (The browser keeps the records of both runs: they share the host's origin.)
       const stored = (await frame.evaluate(() => zorvinRecords.all())).map((line) => JSON.parse(line));
-      assert.equal(stored.length, 1, `${c.name}: records kept in the browser`);
-      assert.equal(stored[0].pupil, c.learner.core.student_name);
+      const last = stored[stored.length - 1];
+      assert.equal(last.file, "/passages/" + c.passage, `${c.name}: the browser's last record`);
+      assert.equal(last.pupil, c.learner.core.student_name);
       assert.deepEqual(
-        stored[0].platformErrors,
+        last.platformErrors,
         c.refuse ? [{ call: "LMSSetValue", args: [c.refuse, ZERO], code: "405" }] : undefined,
         `${c.name}: the errors in the browser's record`,
       );
