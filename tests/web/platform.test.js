@@ -1,14 +1,19 @@
-// The page inside a learning platform: a host page of our own plays the platform, with
-// scorm-again's SCORM 1.2 run-time API as window.API (every call recorded), and frames the
-// package's page at one of its passages. A scripted pupil plays the passage; the platform
-// must receive exactly this run's grade, status and gaps, committed when the exercise ends,
-// with LMSFinish the last call of the visit and nothing after it.
+// The package inside a learning platform: packages written by zorvin --scorm are unpacked
+// and served; a host page of our own plays the platform, with scorm-again's SCORM 1.2 run-time
+// API as window.API (every call recorded, the pass mark taken from the manifest as a platform
+// takes it), and frames the item's page at the address its manifest gives. A scripted pupil
+// plays the passage; the platform must receive exactly this run's grade, status and gaps,
+// committed when the exercise ends, with LMSFinish the last call of the visit and nothing
+// after it. Without a platform the package's page gives the headless display's screens.
 "use strict";
 const assert = require("node:assert/strict");
+const childProcess = require("node:child_process");
 const fs = require("node:fs");
 const http = require("node:http");
+const os = require("node:os");
 const path = require("node:path");
-const { settings, drive, run } = require("./harness");
+const { unzipSync } = require("fflate");
+const { settings, open, start, drive, headless, run } = require("./harness");
 
 const SCORM_API = path.join(__dirname, "node_modules/scorm-again/dist/scorm12.js");
 
@@ -19,7 +24,7 @@ const LEAVE = "k k Esc f";
 
 // A platform that records every call, answers included, on the host page; it refuses the
 // element named by refuse, as a platform does a value it cannot keep.
-const HOST_PAGE = (passage, learner, refuse) => `<!DOCTYPE html>
+const HOST_PAGE = (launch, learner, refuse) => `<!DOCTYPE html>
 <html><head><meta charset="utf-8"><script src="/scorm12.js"></script>
 <script>
   const api = new Scorm12API({ autocommit: false, logLevel: 5 });
@@ -46,7 +51,7 @@ const HOST_PAGE = (passage, learner, refuse) => `<!DOCTYPE html>
   }
 </script></head>
 <body><iframe id="sco" width="700" height="450"
-  src="/package/zorvin.html?passage=${encodeURIComponent(passage)}&test"></iframe></body></html>`;
+  src="${launch}&test"></iframe></body></html>`;
 
 async function serve(files) {
   const server = http.createServer((req, res) => {
@@ -85,6 +90,35 @@ function interaction(n, id, response, result, latency) {
   return calls;
 }
 
+// A package written by the native program, unpacked: {name: bytes}.
+function writePackage(zorvin, args) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zorvin-scorm-"));
+  try {
+    const zip = path.join(dir, "package.zip");
+    const result = childProcess.spawnSync(zorvin, ["--scorm", ...args.slice(0, 1), zip, ...args.slice(1)], {
+      stdio: ["ignore", "ignore", "pipe"],
+      timeout: 60000,
+    });
+    assert.equal(result.status, 0, `zorvin --scorm ${args.join(" ")}: ${result.stderr}`);
+    return unzipSync(fs.readFileSync(zip));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// What a platform reads in the manifest for the item of a passage: where to launch it, and
+// its pass mark.
+function itemOf(manifest, passage) {
+  const xml = Buffer.from(manifest).toString("utf8");
+  const resource = [...xml.matchAll(/<resource identifier="([^"]+)"[^>]* href="([^"]+)"/g)].find(
+    (m) => m[2].endsWith("?passage=" + passage),
+  );
+  assert.ok(resource, `the manifest has an item for ${passage}`);
+  const item = new RegExp(`identifierref="${resource[1]}">([\\s\\S]*?)</item>`).exec(xml)[1];
+  const mastery = /<adlcp:masteryscore>(\d+)</.exec(item);
+  return { launch: resource[2], mastery: mastery ? mastery[1] : "" };
+}
+
 const opening = (learner) => [
   ["LMSInitialize", "", "true"],
   ["LMSGetValue", "cmi.core.student_name", learner.core.student_name, ],
@@ -97,7 +131,9 @@ const CASES = [
   {
     name: "a pass mark reached exactly, left by Esc at the menu",
     passage: "GINA.TXT",
-    learner: { core: { student_name: "Levi, Noa", student_id: "7" }, student_data: { mastery_score: "50" } },
+    // One passage in its package, the teacher's pass mark 50.
+    package: ["passages/GINA.TXT", "--mastery=50", "--title=Garden"],
+    learner: { core: { student_name: "Levi, Noa", student_id: "7" } },
     leave: "esc",
     sent: [
       ["LMSSetValue", "cmi.core.score.raw", "50", "true"],
@@ -115,7 +151,9 @@ const CASES = [
   {
     name: "a second passage with no pass mark, left by closing the page",
     passage: "YAMHAMEL.TXT",
-    learner: { core: { student_name: "כהן, דנה", student_id: "8" }, student_data: { mastery_score: "" } },
+    // The folder's three passages in one package, one item each, no pass mark.
+    package: ["passages"],
+    learner: { core: { student_name: "כהן, דנה", student_id: "8" } },
     leave: "close",
     refuse: "cmi.core.session_time",
     sent: [
@@ -139,25 +177,62 @@ async function sco(host) {
     const frame = document.getElementById("sco");
     return frame.contentWindow.zorvinHost && frame.contentWindow.zorvinHost.filesKnown;
   });
-  return host.frames().find((f) => f.url().includes("/package/zorvin.html"));
+  return host.frames().find((f) => f.url().includes("/zorvin.html?"));
+}
+
+// The package's page without a platform: the screens of the headless display for the same
+// keys on the same passage, and nothing sent anywhere.
+async function withoutPlatform(browser, zorvin, content, unpacked) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zorvin-scorm-page-"));
+  try {
+    const page = path.join(dir, "zorvin.html");
+    fs.writeFileSync(page, unpacked["zorvin.html"]);
+    const passages = path.join(dir, "passages");
+    fs.mkdirSync(passages);
+    for (const name of ["GINA.TXT", "GINA.MIL"]) {
+      fs.copyFileSync(path.join(content, "passages", name), path.join(passages, name));
+    }
+    const script = "snap Space x x Enter snap " + "3 snap 2 snap 1 snap ".repeat(8) + "k snap Esc snap f snap";
+    const tab = await open(browser, "file://" + page + "?test");
+    await start(tab);
+    const screens = await drive(tab, script);
+    const expected = headless(zorvin, content, passages, script).screens;
+    assert.ok(expected.length > 0, "the headless run wrote no screen");
+    assert.equal(screens, expected, "the package's page alone");
+    assert.deepEqual(await tab.evaluate(() => [zorvinLms.active, zorvinHost.records.length]), [false, 1]);
+    assert.deepEqual(tab.errors, []);
+    await tab.close();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 run(async (browser) => {
-  const { page: pageFile } = settings();
-  const files = {
-    "/scorm12.js": { type: "text/javascript", body: fs.readFileSync(SCORM_API) },
-    "/package/zorvin.html": { type: "text/html; charset=utf-8", body: fs.readFileSync(pageFile) },
-  };
-  for (const c of CASES) {
-    files["/host-" + c.passage + ".html"] = { type: "text/html; charset=utf-8", body: HOST_PAGE(c.passage, c.learner, c.refuse) };
+  const { zorvin, content } = settings();
+  const files = { "/scorm12.js": { type: "text/javascript", body: fs.readFileSync(SCORM_API) } };
+  for (const [n, c] of CASES.entries()) {
+    const unpacked = writePackage(zorvin, c.package.map((a) => (a.startsWith("--") ? a : path.join(content, a))));
+    assert.deepEqual(Object.keys(unpacked), ["imsmanifest.xml", "zorvin.html"], `${c.name}: the package's files`);
+    if (n === 0) {
+      await withoutPlatform(browser, zorvin, content, unpacked);
+    }
+    for (const [name, bytes] of Object.entries(unpacked)) {
+      files[`/package-${n}/${name}`] = { type: name.endsWith(".html") ? "text/html; charset=utf-8" : "text/xml", body: bytes };
+    }
+    const item = itemOf(unpacked["imsmanifest.xml"], c.passage);
+    c.learner.student_data = { mastery_score: item.mastery };
+    files[`/host-${n}.html`] = {
+      type: "text/html; charset=utf-8",
+      body: HOST_PAGE(`/package-${n}/${item.launch}`, c.learner, c.refuse),
+    };
   }
   const server = await serve(files);
   try {
-    for (const c of CASES) {
+    for (const [n, c] of CASES.entries()) {
       const host = await browser.newPage();
       const errors = [];
       host.on("pageerror", (e) => errors.push(e.message));
-      await host.goto(`${server.base}/host-${c.passage}.html`, { waitUntil: "load" });
+      await host.goto(`${server.base}/host-${n}.html`, { waitUntil: "load" });
       let frame = await sco(host);
 
       // The pupil's name from the platform is on the start screen, not to be typed over.
