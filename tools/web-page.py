@@ -17,7 +17,8 @@ import sys
 
 # Only passage and dictionary files go in, under their own plain names.
 PASSAGE_NAME = re.compile(r"^[^./\\][^/\\]*\.(txt|mil)$", re.IGNORECASE)
-HOST_SCRIPTS = ["store.js", "keys.js", "records.js", "pupil.js", "lms.js", "host.js"]
+HOST_SCRIPTS = ["store.js", "keys.js", "records.js", "pupil.js", "tools.js", "handout.js",
+                "teacher.js", "lms.js", "host.js"]
 
 
 def inline_script(text):

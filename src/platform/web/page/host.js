@@ -215,6 +215,9 @@
     // Kept before the drill goes on; a browser that cannot keep it never stops the pupil.
     recordsLost: 0,
     async keepRecord(line) {
+      if (zorvinTeacher.trialFiles() !== null) {
+        return;  // the teacher trying a passage
+      }
       try {
         await zorvinRecords.add(zorvinLms.withErrors(line));
       } catch (e) {
@@ -226,6 +229,9 @@
       this.endedWith = { code, report };
       zorvinLms.finish();
       clearTimeout(this.blinkTimer);
+      if (zorvinTeacher.trialEnded()) {
+        return;
+      }
       document.getElementById("ended-report").textContent = report;
       document.getElementById("ended").hidden = false;
     },
@@ -258,6 +264,15 @@
     },
     refresh() {
       this.module._zorvin_refresh();
+    },
+    // The passages the drill runs: the teacher's stored ones, else the built-in ones.
+    passageFiles() {
+      if (stored.length > 0) {
+        return stored;
+      }
+      return Object.entries(builtIn)
+        .filter(([path]) => path.startsWith("passages/"))
+        .map(([path, b64]) => ({ name: path.slice("passages/".length), data: decode(b64) }));
     },
     audioState() {
       return audio === null ? "none" : audio.state;
@@ -372,12 +387,13 @@
     const fs = module.FS;
     fs.mkdir("/support");
     fs.mkdir("/passages");
+    const trial = zorvinTeacher.trialFiles();
     for (const [path, b64] of Object.entries(builtIn)) {
-      if (path.startsWith("support/") || stored.length === 0) {
+      if (path.startsWith("support/") || (stored.length === 0 && trial === null)) {
         fs.writeFile("/" + path, decode(b64));
       }
     }
-    for (const f of stored) {
+    for (const f of trial || stored) {
       fs.writeFile("/passages/" + f.name, f.data);
     }
     host.readyAt = performance.now();
@@ -410,6 +426,9 @@
   const fromTools = (event) => event.target.closest && event.target.closest(".tools, input");
 
   addEventListener("keydown", (event) => {
+    if (zorvinTeacher.isOpen()) {
+      return;  // the teacher's view has the keyboard
+    }
     if (!document.getElementById("ended").hidden) {
       event.preventDefault();
       location.reload();

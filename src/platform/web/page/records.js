@@ -86,5 +86,5 @@ function zorvinFileName(typed, fallback, extension) {
   if (name === "") {
     name = fallback;
   }
-  return name.toLowerCase().endsWith(extension) ? name : name + extension;
+  return name.toLowerCase().endsWith(extension.toLowerCase()) ? name : name + extension;
 }

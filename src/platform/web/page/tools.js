@@ -1,0 +1,126 @@
+// The teacher's tools of the native program, compiled into the page with the drill: the
+// checker, the conversion between the two forms of a passage, and the report of results
+// files. Files go into the module's folder /work under their own names, so that every remark
+// names them as the teacher knows them. Called by hand rather than through ccall, which would
+// wait for a suspended drill to finish.
+const zorvinTools = (() => {
+  const WORK = "/work";
+
+  function folder(fs, path) {
+    try {
+      fs.mkdir(path);
+    } catch (e) {
+      // there already
+    }
+  }
+
+  // Empties /work and puts files ({name, data}) into it.
+  function put(m, files) {
+    const fs = m.FS;
+    folder(fs, WORK);
+    const empty = (dir) => {
+      for (const name of fs.readdir(dir)) {
+        if (name === "." || name === "..") {
+          continue;
+        }
+        const path = dir + "/" + name;
+        if (fs.isDir(fs.stat(path).mode)) {
+          empty(path);
+          fs.rmdir(path);
+        } else {
+          fs.unlink(path);
+        }
+      }
+    };
+    empty(WORK);
+    for (const f of files) {
+      fs.writeFile(WORK + "/" + f.name, f.data);
+    }
+  }
+
+  // fn(...C strings, ...numbers) of the module, its JSON answer parsed: {code, out, err}.
+  function call(m, fn, strings, numbers) {
+    const held = strings.map((s) => {
+      const bytes = new TextEncoder().encode(s);
+      const at = m._malloc(bytes.length + 1);
+      m.HEAPU8.set(bytes, at);
+      m.HEAPU8[at + bytes.length] = 0;
+      return at;
+    });
+    try {
+      return JSON.parse(m.UTF8ToString(m[fn](...held, ...(numbers || []))));
+    } finally {
+      held.forEach((at) => m._free(at));
+    }
+  }
+
+  // The checker's findings on the file name among files (its dictionary beside it):
+  // {usable, verdict, findings: [{kind, line, column, message}]}, as --check reports them.
+  function check(m, files, name) {
+    put(m, files);
+    const r = call(m, "_zorvin_check", [name]);
+    const result = { name, usable: r.code === 0, verdict: "", findings: [] };
+    const prefix = name + ":";
+    for (const line of (r.out + r.err).split("\n").filter(Boolean)) {
+      const rest = line.startsWith(prefix) ? line.slice(prefix.length) : " note: " + line;
+      const m2 = /^(?:(\d+):)?(?:(\d+):)? (encoding|note|warning|error): (.*)$/.exec(rest);
+      if (m2) {
+        result.findings.push({
+          kind: m2[3],
+          line: Number(m2[1] || 0),
+          column: Number(m2[2] || 0),
+          message: m2[4],
+        });
+      } else {
+        result.verdict = rest.trim();
+      }
+    }
+    return result;
+  }
+
+  // A passage or dictionary in UTF-8 reading order, as --convert writes it from code page 862:
+  // {data} or {error}. A file in reading order is put into code page 862 first, so that what
+  // comes out is what the drill reads.
+  function readingForm(m, name, data) {
+    put(m, [{ name, data }]);
+    const fs = m.FS;
+    folder(fs, WORK + "/v");
+    folder(fs, WORK + "/r");
+    // The module's memory file system gives a written file the mode of a umask of its own.
+    const written = (path) => {
+      fs.chmod(WORK + "/" + path, 0o644);
+      return fs.readFile(WORK + "/" + path);
+    };
+    let r = call(m, "_zorvin_convert", [name, "v/" + name]);
+    if (r.code !== 0) {
+      return { error: r.err };
+    }
+    if (/ in UTF-8 \(reading order\)\s*$/.test(r.err)) {
+      return { data: written("v/" + name) };
+    }
+    written("v/" + name);
+    r = call(m, "_zorvin_convert", ["v/" + name, "r/" + name]);
+    if (r.code !== 0) {
+      return { error: r.err };
+    }
+    return { data: written("r/" + name) };
+  }
+
+  // The report of results files ({name, data}), as --report (csv: --report --csv) gives it:
+  // {code, out, err}. Files of one name are told apart by a number.
+  function report(m, files, csv) {
+    const seen = new Set();
+    const named = files.map((f) => {
+      let name = f.name.replace(/[/\u0000]/g, "_");
+      for (let n = 2; seen.has(name); ++n) {
+        name = f.name.replace(/(\.[^.]*)?$/, ` (${n})$1`);
+      }
+      seen.add(name);
+      return { name, data: f.data };
+    });
+    put(m, named);
+    return call(m, "_zorvin_report", [named.map((f) => f.name).join("\n")], [csv ? 1 : 0]);
+  }
+
+  return { check, readingForm, report };
+})();
