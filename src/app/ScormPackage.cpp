@@ -53,16 +53,6 @@ bool readWhole(const std::string& path, std::size_t limit, std::string& bytes,
     return true;
 }
 
-// The passage's title as a person reads it, for the platform's list of items.
-std::string titleOf(const std::string& path) {
-    const std::optional<Passage> passage = loadPassage(path);
-    std::string title = passage ? readingText(passage->line(0)) : std::string();
-    const std::size_t first = title.find_first_not_of(' ');
-    const std::size_t last = title.find_last_not_of(' ');
-    title = first == std::string::npos ? std::string() : title.substr(first, last - first + 1);
-    return title.empty() ? nameOf(path) : title;
-}
-
 struct Collected {
     std::vector<PageFile> files;
     std::vector<PackageEntry> entries;
@@ -78,7 +68,7 @@ void collect(const std::string& path, Collected& c, std::ostream& out) {
         c.leftOut.push_back(passage.name);
         return;
     }
-    c.entries.push_back({passage.name, titleOf(path)});
+    c.entries.push_back(packageEntryOf(path));
     c.files.push_back(std::move(passage));
     const std::string dictionary = findDictionaryFile(path);
     if (dictionary.empty()) {
@@ -94,6 +84,31 @@ void collect(const std::string& path, Collected& c, std::ostream& out) {
 }
 
 }  // namespace
+
+PackageEntry packageEntryOf(const std::string& path) {
+    const std::optional<Passage> passage = loadPassage(path);
+    std::string title = passage ? readingText(passage->line(0)) : std::string();
+    const std::size_t first = title.find_first_not_of(' ');
+    const std::size_t last = title.find_last_not_of(' ');
+    title = first == std::string::npos ? std::string() : title.substr(first, last - first + 1);
+    return {nameOf(path), title.empty() ? nameOf(path) : title};
+}
+
+PackageManifest packageManifest(std::vector<PackageEntry> entries, const PackageChoices& choices,
+                                const std::string& groupName) {
+    PackageManifest manifest;
+    manifest.page = std::string(kPageName);
+    manifest.masteryScore = choices.masteryScore;
+    const bool one = entries.size() == 1;
+    const std::string name = one ? stemOf(entries.front().passageName) : groupName;
+    manifest.title = !choices.title.empty() ? choices.title
+                     : one                  ? entries.front().title
+                                            : groupName;
+    manifest.identifier =
+        !choices.identifier.empty() ? choices.identifier : "zorvin-" + packageIdentifierFrom(name);
+    manifest.entries = std::move(entries);
+    return manifest;
+}
 
 int runScorm(const std::string& page, const std::string& source, const std::string& output,
              const PackageChoices& choices, std::ostream& out, std::ostream& err) {
@@ -138,17 +153,7 @@ int runScorm(const std::string& page, const std::string& source, const std::stri
             << " can be used\n";
         return exitcode::kFatal;
     }
-    PackageManifest manifest;
-    manifest.page = std::string(kPageName);
-    manifest.entries = c.entries;
-    manifest.masteryScore = choices.masteryScore;
-    manifest.title = !choices.title.empty() ? choices.title
-                     : folder               ? nameOf(source)
-                                            : c.entries.front().title;
-    manifest.identifier =
-        !choices.identifier.empty()
-            ? choices.identifier
-            : "zorvin-" + packageIdentifierFrom(folder ? nameOf(source) : stemOf(nameOf(source)));
+    const PackageManifest manifest = packageManifest(c.entries, choices, nameOf(source));
     std::string xml;
     try {
         xml = manifestXml(manifest);

@@ -6,6 +6,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "app/ScormManifest.h"
 
 namespace zorvin {
 
@@ -16,6 +19,15 @@ struct PackageChoices {
     std::string identifier;
     std::optional<int> masteryScore;
 };
+
+// A passage file's entry in a package: its name, and its title as the pupil reads it (its file
+// name when it has none).
+PackageEntry packageEntryOf(const std::string& path);
+
+// The manifest of entries with the teacher's choices where given. Otherwise a package of one
+// passage is named after it (its title, its file name), and one of several after groupName.
+PackageManifest packageManifest(std::vector<PackageEntry> entries, const PackageChoices& choices,
+                                const std::string& groupName);
 
 // Checks the passages as --check does (the report on out), and writes the package to output.
 // Returns the exit code: 0 when it was written, 1 when no passage could go in or a file could
