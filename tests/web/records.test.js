@@ -98,6 +98,28 @@ run(async () => {
     assert.match(fromPage.out.toString(), /Pupil נועה: 1 exercise/);
     assert.equal(withoutTimes(fromPage.out.toString()), withoutTimes(fromNative.out.toString()));
 
+    // The teacher's view reads the same files, and a bad line and a record cut off in the
+    // middle, to the report and the CSV of --report, warnings and all.
+    const good = fs.readFileSync(files(pageFiles)[0], "utf8").split("\n")[0];
+    fs.writeFileSync(path.join(pageFiles, "torn.jsonl"), `${good}\n{not a record\n${good.slice(0, 90)}`);
+    const names = fs.readdirSync(pageFiles).sort();
+    const teacher = await open(browser, "file://" + file + "?test");
+    await downloadsTo(teacher, dir);
+    await teacher.click("#open-teacher");
+    const [chooser] = await Promise.all([teacher.waitForFileChooser(), teacher.click("#report-open")]);
+    await chooser.accept(names.map((n) => path.join(pageFiles, n)));
+    await teacher.waitForFunction(() => document.getElementById("report").textContent !== "");
+    const text = zorvinRun(zorvin, content, ["--report", ...names], "", pageFiles);
+    const csv = zorvinRun(zorvin, content, ["--report", "--csv", ...names], "", pageFiles);
+    assert.match(text.err, /torn\.jsonl:2: /);
+    assert.equal(await teacher.$eval("#report", (e) => e.textContent), text.out.toString());
+    assert.equal(await teacher.$eval("#report-warnings", (e) => e.textContent), text.err);
+    const sheet = await downloaded(dir, () => teacher.click("#report-csv"));
+    assert.equal(path.basename(sheet), "report.csv");
+    assert.deepEqual(fs.readFileSync(sheet), csv.out);
+    assert.deepEqual(teacher.errors, []);
+    await teacher.close();
+
     // Two tabs adding records at the same moment: every one is kept.
     const tabs = [await open(browser, url + "a"), await open(browser, url + "b")];
     const before = (await records(tabs[0])).length;

@@ -30,13 +30,14 @@ async function downloaded(dir, action) {
   throw new Error("nothing was downloaded");
 }
 
-// The native program with args, run in content (where its support files are): {code, out, err}
-// with out as bytes.
-function zorvinRun(zorvin, content, args, input) {
+// The native program with args, run in content (where its support files are) or in cwd:
+// {code, out, err} with out as bytes.
+function zorvinRun(zorvin, content, args, input, cwd) {
   const r = childProcess.spawnSync(zorvin, args, {
-    cwd: content,
+    cwd: cwd || content,
     input: input === undefined ? "" : input,
     timeout: 60000,
+    maxBuffer: 1 << 28,
   });
   return { code: r.status, out: r.stdout, err: r.stderr.toString("utf8") };
 }

@@ -4,18 +4,21 @@
 
 #include <emscripten.h>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/PageRecord.h"
+#include "app/ResultRecord.h"
 #include "app/Run.h"
 #include "app/Startup.h"
 #include "app/SupportDir.h"
 #include "model/Program.h"
+#include "platform/Host.h"
 #include "platform/headless/KeyTokens.h"
 #include "platform/headless/ScreenDump.h"
-#include "platform/web/PageRecords.h"
 #include "platform/web/WebPlatform.h"
 
 namespace {
@@ -29,15 +32,33 @@ std::string answer;
 
 }  // namespace
 
-// NOLINTBEGIN: emscripten's macro defines the imported function.
+// NOLINTBEGIN: emscripten's macros define the imported functions.
 // Its body is JavaScript, which the formatter would break.
 // clang-format off
 EM_JS(void, zorvin_host_ended, (int code, const char* report),
       { Module.zorvinHost.ended(code, UTF8ToString(report)); });
 EM_JS(void, zorvin_host_exercise_ended, (const char* record),
       { Module.zorvinHost.exerciseEnded(UTF8ToString(record)); });
+EM_ASYNC_JS(void, zorvin_host_keep_record, (const char* line),
+            { await Module.zorvinHost.keepRecord(UTF8ToString(line)); });
 // clang-format on
 // NOLINTEND
+
+namespace {
+
+// Each ended exercise's record, the one --results appends to its file, kept by the page in
+// the browser before the results board is drawn.
+std::function<void(const zorvin::ExerciseRecord&)> keepRecordsInPage(std::string pupil,
+                                                                     std::string machine) {
+    return [pupil = std::move(pupil),
+            machine = std::move(machine)](const zorvin::ExerciseRecord& r) {
+        const std::string line =
+            zorvin::toJsonLine(zorvin::toResultRecord(r, {zorvin::localTimeNow(), pupil, machine}));
+        zorvin_host_keep_record(line.c_str());
+    };
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -89,6 +110,7 @@ int main(int argc, char** argv) {
                 zorvin_host_exercise_ended(zorvin::pageRecordJson(r).c_str());
                 keep(r);
             };
+            program->exerciseEnded = keepRecordsInPage(pupil, machine);
             // Notes (files left out of the list, say) go to the browser's console.
             program->note = [](const std::string& note) {
                 std::cerr << "zorvin: " << note << '\n';

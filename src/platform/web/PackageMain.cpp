@@ -1,7 +1,8 @@
-// The manifest of a learning-platform package made in the page: the native program's own
-// manifest for the passages the page has put into its folder /work, so that a package saved
-// from the page and one written by zorvin --scorm describe the same passages alike. Answers
-// {"code": 0 or 1, "out": the manifest, "err": why not}; valid until the next call.
+// The page's package tool, an entry point of its own beside the drill's: the manifest of a
+// learning-platform package made in the page, the native program's own for the passages the
+// page has put into its folder /work, so that a package saved from the page and one written
+// by zorvin --scorm describe the same passages alike. Answers {"code": 0 or 1, "out": the
+// manifest, "err": why not}; valid until the next call.
 
 #include <emscripten.h>
 
