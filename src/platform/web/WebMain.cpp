@@ -105,12 +105,11 @@ int main(int argc, char** argv) {
             program->support = zorvin::supportFilesIn("/support");
             // Every ended exercise goes to the learning platform (when the page is in one),
             // then into the browser's records with what the platform answered, before its board.
-            program->exerciseEnded = [keep = zorvin::keepRecordsInPage(pupil, machine)](
-                                         const zorvin::ExerciseRecord& r) {
-                zorvin_host_exercise_ended(zorvin::pageRecordJson(r).c_str());
-                keep(r);
-            };
-            program->exerciseEnded = keepRecordsInPage(pupil, machine);
+            program->exerciseEnded =
+                [keep = keepRecordsInPage(pupil, machine)](const zorvin::ExerciseRecord& r) {
+                    zorvin_host_exercise_ended(zorvin::pageRecordJson(r).c_str());
+                    keep(r);
+                };
             // Notes (files left out of the list, say) go to the browser's console.
             program->note = [](const std::string& note) {
                 std::cerr << "zorvin: " << note << '\n';
