@@ -69,6 +69,37 @@ int parseMastery(const std::string& value) {
     return std::stoi(value);
 }
 
+// --scorm and the package's choices; false for any other argument.
+bool takePackageOption(const std::string& arg, CommandLine& cl) {
+    if (arg == "--scorm") {
+        cl.scorm = true;
+    } else if (auto title = valueOf(arg, "--title")) {
+        cl.packageTitle = needValue(*title, "--title");
+    } else if (auto id = valueOf(arg, "--id")) {
+        cl.packageId = needValue(*id, "--id");
+        if (!isPackageIdentifier(cl.packageId)) {
+            throw UsageError(
+                "--id needs letters, digits, \".\", \"_\" or \"-\", beginning with a letter");
+        }
+    } else if (auto mastery = valueOf(arg, "--mastery")) {
+        cl.masteryScore = parseMastery(*mastery);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void checkPackageOptions(const CommandLine& cl) {
+    if (cl.scorm && cl.scormPaths.size() != 2) {
+        throw UsageError(
+            "--scorm needs the passage (or folder) and the package to write: "
+            "--scorm PASSAGE.TXT OUTPUT.zip");
+    }
+    if (!cl.scorm && (!cl.packageTitle.empty() || !cl.packageId.empty() || cl.masteryScore)) {
+        throw UsageError("--title, --id and --mastery go with --scorm");
+    }
+}
+
 int parseScale(const std::string& value) {
     if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
         throw UsageError("--scale needs a whole number from 1 to 8");
@@ -91,10 +122,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 cl.convertPaths.push_back(arg);
             } else if (cl.report) {
                 cl.reportPaths.push_back(arg);
-            } else if (cl.page) {
-                cl.pagePaths.push_back(arg);
-            } else if (cl.scorm) {
-                cl.scormPaths.push_back(arg);
+            } else if (cl.page || cl.scorm) {
+                (cl.page ? cl.pagePaths : cl.scormPaths).push_back(arg);
             } else if (!haveDirectory) {
                 cl.directory = arg;
                 haveDirectory = true;
@@ -113,19 +142,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.convert = true;
         } else if (arg == "--page") {
             cl.page = true;
-        } else if (arg == "--scorm") {
-            cl.scorm = true;
-        } else if (auto title = valueOf(arg, "--title")) {
-            cl.packageTitle = needValue(*title, "--title");
-        } else if (auto id = valueOf(arg, "--id")) {
-            cl.packageId = needValue(*id, "--id");
-            if (!isPackageIdentifier(cl.packageId)) {
-                throw UsageError(
-                    "--id needs letters, digits, \".\", \"_\" or \"-\", beginning "
-                    "with a letter");
-            }
-        } else if (auto mastery = valueOf(arg, "--mastery")) {
-            cl.masteryScore = parseMastery(*mastery);
+        } else if (takePackageOption(arg, cl)) {
         } else if (auto encoding = valueOf(arg, "--encoding")) {
             cl.encoding = encodingNamed(*encoding);
             if (!cl.encoding) {
@@ -188,14 +205,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         throw UsageError(
             "--check, --convert, --page, --scorm and --report cannot be given together");
     }
-    if (cl.scorm && cl.scormPaths.size() != 2) {
-        throw UsageError(
-            "--scorm needs the passage (or folder) and the package to write: "
-            "--scorm PASSAGE.TXT OUTPUT.zip");
-    }
-    if (!cl.scorm && (!cl.packageTitle.empty() || !cl.packageId.empty() || cl.masteryScore)) {
-        throw UsageError("--title, --id and --mastery go with --scorm");
-    }
+    checkPackageOptions(cl);
     if (cl.page && cl.pagePaths.size() != 2) {
         throw UsageError(
             "--page needs the passage folder and the page to write: --page FOLDER OUTPUT.html");

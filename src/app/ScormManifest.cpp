@@ -1,5 +1,6 @@
 #include "app/ScormManifest.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 namespace zorvin {
@@ -24,8 +25,8 @@ bool isNameChar(char c) {
 std::string xmlText(std::string_view text, std::size_t maxChars) {
     std::string out;
     std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         const bool continuation = (c & 0xC0) == 0x80;
         if (!continuation) {
             if (chars == maxChars) {
@@ -120,45 +121,48 @@ std::string manifestXml(const PackageManifest& manifest) {
     }
     const std::string& id = manifest.identifier;
     std::string x;
-    x += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    x += "<manifest identifier=\"" + id + "\" version=\"1.0\"\n";
-    x += "          xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"\n";
-    x += "          xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_rootv1p2\"\n";
-    x += "          xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n";
-    x += "          xsi:schemaLocation=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2 "
-         "imscp_rootv1p1p2.xsd http://www.imsglobal.org/xsd/imsmd_rootv1p2p1 "
-         "imsmd_rootv1p2p1.xsd http://www.adlnet.org/xsd/adlcp_rootv1p2 adlcp_rootv1p2.xsd\">\n";
-    x += "  <metadata>\n";
-    x += "    <schema>ADL SCORM</schema>\n";
-    x += "    <schemaversion>1.2</schemaversion>\n";
-    x += "  </metadata>\n";
-    x += "  <organizations default=\"" + id + "-org\">\n";
-    x += "    <organization identifier=\"" + id + "-org\">\n";
-    x += "      <title>" + xmlText(manifest.title, kTitleChars) + "</title>\n";
-    for (std::size_t i = 0; i < manifest.entries.size(); ++i) {
-        const std::string n = std::to_string(i + 1);
-        x += "      <item identifier=\"" + id + "-item-" + n + "\" identifierref=\"" + id +
-             "-sco-" + n + "\">\n";
-        x += "        <title>" + xmlText(manifest.entries[i].title, kTitleChars) + "</title>\n";
-        if (manifest.masteryScore) {
-            x += "        <adlcp:masteryscore>" + std::to_string(*manifest.masteryScore) +
-                 "</adlcp:masteryscore>\n";
+    // The pieces of each line appended in turn, without temporaries.
+    const auto put = [&x](std::initializer_list<std::string_view> pieces) {
+        for (const std::string_view piece : pieces) {
+            x += piece;
         }
-        x += "      </item>\n";
-    }
-    x += "    </organization>\n";
-    x += "  </organizations>\n";
-    x += "  <resources>\n";
+    };
+    put({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"});
+    put({"<manifest identifier=\"", id, "\" version=\"1.0\"\n"});
+    put({"          xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"\n"});
+    put({"          xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_rootv1p2\"\n"});
+    put({"          xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"});
+    put(
+        {"          xsi:schemaLocation=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2 "
+         "imscp_rootv1p1p2.xsd http://www.imsglobal.org/xsd/imsmd_rootv1p2p1 "
+         "imsmd_rootv1p2p1.xsd http://www.adlnet.org/xsd/adlcp_rootv1p2 adlcp_rootv1p2.xsd\">\n"});
+    put({"  <metadata>\n", "    <schema>ADL SCORM</schema>\n",
+         "    <schemaversion>1.2</schemaversion>\n", "  </metadata>\n"});
+    put({"  <organizations default=\"", id, "-org\">\n"});
+    put({"    <organization identifier=\"", id, "-org\">\n"});
+    put({"      <title>", xmlText(manifest.title, kTitleChars), "</title>\n"});
+    const std::string mastery =
+        manifest.masteryScore ? std::to_string(*manifest.masteryScore) : std::string();
     for (std::size_t i = 0; i < manifest.entries.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        x += "    <resource identifier=\"" + id + "-sco-" + n +
-             "\" type=\"webcontent\" adlcp:scormtype=\"sco\" href=\"" +
-             xmlText(entryAddress(manifest, i), 2000) + "\">\n";
-        x += "      <file href=\"" + xmlText(manifest.page, 2000) + "\"/>\n";
-        x += "    </resource>\n";
+        put({"      <item identifier=\"", id, "-item-", n, "\" identifierref=\"", id, "-sco-", n,
+             "\">\n"});
+        put({"        <title>", xmlText(manifest.entries[i].title, kTitleChars), "</title>\n"});
+        if (manifest.masteryScore) {
+            put({"        <adlcp:masteryscore>", mastery, "</adlcp:masteryscore>\n"});
+        }
+        put({"      </item>\n"});
     }
-    x += "  </resources>\n";
-    x += "</manifest>\n";
+    put({"    </organization>\n", "  </organizations>\n", "  <resources>\n"});
+    const std::string page = xmlText(manifest.page, 2000);
+    for (std::size_t i = 0; i < manifest.entries.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        put({"    <resource identifier=\"", id, "-sco-", n,
+             "\" type=\"webcontent\" adlcp:scormtype=\"sco\" href=\"",
+             xmlText(entryAddress(manifest, i), 2000), "\">\n"});
+        put({"      <file href=\"", page, "\"/>\n", "    </resource>\n"});
+    }
+    put({"  </resources>\n", "</manifest>\n"});
     return x;
 }
 
