@@ -241,6 +241,11 @@ run(async (browser) => {
         return [field.value, field.readOnly];
       });
       assert.deepEqual(pupil, [c.learner.core.student_name, true], `${c.name}: the pupil's name`);
+      // Inside the platform the item's passage is the one: no other passages, no teacher's view.
+      const tools = await frame.evaluate(() =>
+        ["load-files", "load-folder", "open-teacher"].map((id) => document.getElementById(id).hidden),
+      );
+      assert.deepEqual(tools, [true, true, true], `${c.name}: the start screen's tools`);
       const status = await frame.evaluate(() => document.getElementById("status").textContent);
       assert.match(status, /1 built-in passage/, `${c.name}: the package's page runs its one passage`);
 

@@ -210,6 +210,9 @@
     },
     // An ended exercise's record, as JSON, before its board: for the learning platform.
     exerciseEnded(json) {
+      if (zorvinTeacher.trialFiles() !== null) {
+        return;  // the teacher trying a passage: no grade of the pupil's
+      }
       remember(this.records, zorvinLms.exerciseEnded(JSON.parse(json)));
     },
     // Kept before the drill goes on; a browser that cannot keep it never stops the pupil.

@@ -233,9 +233,19 @@ const zorvinLms = (() => {
   lms.timespan = timespan;
   // The platform names the pupil: the name is shown on the start screen, not asked.
   const field = document.getElementById("pupil");
-  if (lms.start() && lms.pupil !== "" && field) {
-    field.value = lms.pupil;
-    field.readOnly = true;
+  if (lms.start()) {
+    if (lms.pupil !== "" && field) {
+      field.value = lms.pupil;
+      field.readOnly = true;
+    }
+    // The platform's item is its passage: a pupil neither loads others nor writes one to try,
+    // which would send a grade of a passage of their own.
+    for (const id of ["load-files", "load-folder", "open-teacher"]) {
+      const button = document.getElementById(id);
+      if (button) {
+        button.hidden = true;
+      }
+    }
   }
   addEventListener("pagehide", () => lms.finish());
   addEventListener("beforeunload", () => lms.finish());
