@@ -249,6 +249,15 @@ run(async (browser) => {
       const status = await frame.evaluate(() => document.getElementById("status").textContent);
       assert.match(status, /1 built-in passage/, `${c.name}: the package's page runs its one passage`);
 
+      // Time spans as the data model writes them: hours of four digits, hundredths rounded.
+      const spans = await frame.evaluate(() =>
+        [0, 4, 5, 999, 61010, 3599995, 36000000, 9999 * 3600000 + 3599990, 1e13, -5].map(zorvinLms.timespan),
+      );
+      assert.deepEqual(spans, [
+        "0000:00:00.00", "0000:00:00.00", "0000:00:00.01", "0000:00:01.00", "0000:01:01.01",
+        "0001:00:00.00", "0010:00:00.00", "9999:59:59.99", "9999:59:59.99", "0000:00:00.00",
+      ]);
+
       await frame.evaluate(() => document.getElementById("start").click());
       await frame.waitForFunction(() => zorvinHost.module !== null && zorvinHost.started);
       await drive(frame, PLAY);
