@@ -52,8 +52,9 @@ std::string findBuiltPage() {
     if (!ec) {
         places.push_back((exe.parent_path() / ZORVIN_DATA_FROM_BIN / kPageName).lexically_normal());
     }
-    places.emplace_back(fs::path(ZORVIN_DATA_DIR) / kPageName);
+    // A program run from its build tree takes the page of that build before an installed one.
     places.emplace_back(ZORVIN_BUILT_PAGE);
+    places.emplace_back(fs::path(ZORVIN_DATA_DIR) / kPageName);
     for (const fs::path& place : places) {
         if (isReadableFile(place.string())) {
             return place.string();

@@ -7,8 +7,8 @@
 
 namespace zorvin {
 
-// The built page: installed beside the program's data, or the one this build was given.
-// Empty when there is none.
+// The built page: installed beside the program's data, else the one this build was given,
+// else the one in the configured data directory. Empty when there is none.
 std::string findBuiltPage();
 
 // Checks every passage of folder as --check does (the report on out) and writes page with

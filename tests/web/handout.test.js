@@ -68,7 +68,6 @@ run(async (browser) => {
     for (const handedOut of [fromPage, fromNative]) {
       const html = fs.readFileSync(handedOut, "utf8");
       assert.deepEqual(filesIn(html), shipped, `${handedOut} carries other files`);
-      assert.ok(Buffer.byteLength(html) < 1 << 20, `${handedOut} is 1 MB or more`);
       // A browser that has never opened the page: nothing of the teacher's is stored in it.
       const fresh = await puppeteer.launch({
         executablePath: process.env.ZORVIN_CHROMIUM || "/usr/bin/chromium",

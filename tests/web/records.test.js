@@ -120,6 +120,21 @@ run(async () => {
     assert.deepEqual(teacher.errors, []);
     await teacher.close();
 
+    // A name typed on the start screen (Enter there starts the drill) is the record's, and is
+    // still there on the start screen after the drill, for the download.
+    const typed = await open(browser, "file://" + file + "?test");
+    await typed.type("#pupil", "רינה כהן");
+    await typed.keyboard.press("Enter");
+    await typed.waitForFunction(() => zorvinHost.started);
+    await drive(typed, OPENING + "Enter 2 1 Esc f k Esc f");
+    await Promise.all([typed.waitForNavigation(), typed.keyboard.press("Space")]);
+    assert.equal(await typed.$eval("#pupil", (e) => e.value), "רינה כהן");
+    await downloadsTo(typed, dir);
+    const own = await downloaded(dir, () => typed.click("#download-results"));
+    const ownLines = fs.readFileSync(own, "utf8").split("\n").filter(Boolean);
+    assert.deepEqual(ownLines.map((l) => JSON.parse(l).pupil), ["רינה כהן"]);
+    await typed.close();
+
     // Two tabs adding records at the same moment: every one is kept.
     const tabs = [await open(browser, url + "a"), await open(browser, url + "b")];
     const before = (await records(tabs[0])).length;

@@ -13,7 +13,8 @@ const RUNS = 3;
 
 (async () => {
   const [page, zorvin, content] = process.argv.slice(2).map((p) => path.resolve(p));
-  console.log(`page: ${fs.statSync(page).size} bytes`);
+  const size = fs.statSync(page).size;
+  console.log(`page: ${size} bytes (${size < 1 << 20 ? "under" : "over"} 1 MB)`);
   const dir = scratch();
   const browser = await launch();
   try {

@@ -82,9 +82,25 @@ run(async (browser) => {
     assert.equal(native.length, 3, expected.out.toString());
     assert.deepEqual(shown, native);
     assert.deepEqual([...new Set(shown.map((f) => f.line))], [3, 6, 33]);
+    // Marked beside the editor at those lines.
+    const marks = () =>
+      page.$$eval("#gutter span.warning, #gutter span.error", (rows) =>
+        rows.map((e) => parseInt(e.textContent.replace(/\D+/, ""), 10)),
+      );
+    assert.deepEqual(await marks(), [3, 6, 33]);
+
+    // A passage that cannot be used is not tried.
+    await typeInto(page, wrong.replace("^^^", "^^"));
+    await findings(page, "cannot be used");
+    await page.click("#editor-try");
+    await page.waitForFunction(() =>
+      document.getElementById("editor-verdict").textContent.includes("cannot be tried"),
+    );
+    assert.equal(await page.evaluate(() => sessionStorage.getItem("zorvin-try")), null);
 
     await typeInto(page, right);
     assert.deepEqual(await findings(page, "loads and shows well"), []);
+    assert.deepEqual(await marks(), []);
     const saved = await downloaded(downloads, () => page.click("#editor-save"));
     assert.equal(path.basename(saved), "GINA.TXT");
     assert.deepEqual(fs.readFileSync(saved), converted.out);
@@ -92,7 +108,8 @@ run(async (browser) => {
     // Tried: the passage alone with its dictionary, as headless runs that folder.
     // A gap answered, a word looked up, the exercise left and the drill ended.
     const script =
-      "Space x x snap Enter snap 1 snap 2 snap 3 snap F10 snap Enter snap Esc snap Esc snap f snap k snap Esc snap f";
+      "Space x x snap Enter snap 1 snap 2 snap 3 snap F10 snap Enter snap Esc snap Esc snap f snap " +
+      "k snap Esc snap f";
     await Promise.all([page.waitForNavigation(), page.click("#editor-try")]);
     await start(page);
     const screens = await drive(page, script.replace(/ f$/, ""));

@@ -390,14 +390,23 @@
     const fs = module.FS;
     fs.mkdir("/support");
     fs.mkdir("/passages");
-    const trial = zorvinTeacher.trialFiles();
     for (const [path, b64] of Object.entries(builtIn)) {
-      if (path.startsWith("support/") || (stored.length === 0 && trial === null)) {
+      if (path.startsWith("support/") || stored.length === 0) {
         fs.writeFile("/" + path, decode(b64));
       }
     }
-    for (const f of trial || stored) {
+    for (const f of stored) {
       fs.writeFile("/passages/" + f.name, f.data);
+    }
+    // The teacher trying a passage: it alone, with its dictionary.
+    const trial = zorvinTeacher.trialFiles();
+    if (trial !== null) {
+      for (const name of fs.readdir("/passages").filter((n) => n !== "." && n !== "..")) {
+        fs.unlink("/passages/" + name);
+      }
+      for (const f of trial) {
+        fs.writeFile("/passages/" + f.name, f.data);
+      }
     }
     host.readyAt = performance.now();
     return module;
@@ -441,7 +450,8 @@
       if (event.target === zorvinPupil.field && event.key !== "Enter") {
         return;  // the pupil types their name
       }
-      if (event.target !== zorvinPupil.field && fromTools(event) && (event.key === "Enter" || event.key === " ")) {
+      const buttonKey = event.key === "Enter" || event.key === " ";
+      if (event.target !== zorvinPupil.field && fromTools(event) && buttonKey) {
         return;  // the button's own key
       }
       if (event.key === "Tab" || event.ctrlKey || event.metaKey || event.altKey) {

@@ -3,10 +3,16 @@
 // downloads the pupil's results file to hand in.
 const zorvinPupil = (() => {
   const field = document.getElementById("pupil");
+  // The name typed stays with this tab, so that the start screen after the drill (a reload)
+  // still knows whose results to download.
+  const KEPT = "zorvin-pupil";
   const fromAddress = new URLSearchParams(location.search).get("pupil");
   if (fromAddress !== null) {
     field.value = fromAddress;
+  } else {
+    field.value = sessionStorage.getItem(KEPT) || "";
   }
+  field.addEventListener("input", () => sessionStorage.setItem(KEPT, field.value));
 
   function name() {
     return field.value.trim();
@@ -40,7 +46,8 @@ const zorvinPupil = (() => {
       }
       zorvinDownload(zorvinFileName(who && "results-" + who, "results", ".jsonl"), file.text,
         "application/x-ndjson");
-      say([`${file.count} results saved`]);
+      say(file.count === 1 ? ["תוצאה אחת נשמרה", "1 result saved"]
+        : [`${file.count} תוצאות נשמרו`, `${file.count} results saved`]);
     } catch (e) {
       say(["The results could not be read in this browser: " + e]);
     }

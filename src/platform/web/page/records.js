@@ -47,7 +47,6 @@ const zorvinRecords = (() => {
     }
   }
 
-  // The pupil's own, or every record when no name is given.
   function pupilOf(line) {
     try {
       return JSON.parse(line).pupil;
@@ -56,9 +55,10 @@ const zorvinRecords = (() => {
     }
   }
 
-  // A results file (JSON Lines, as --results writes) of the records of pupil.
+  // A results file (JSON Lines, as --results writes) of the records of pupil (of those with no
+  // name, when pupil is empty: on a shared computer, a pupil gets no one else's).
   async function resultsFile(pupil) {
-    const lines = (await all()).filter((l) => pupil === "" || pupilOf(l) === pupil);
+    const lines = (await all()).filter((l) => pupilOf(l) === pupil);
     return { count: lines.length, text: lines.map((l) => l + "\n").join("") };
   }
 

@@ -81,7 +81,8 @@ const zorvinTeacher = (() => {
 
   function showDictionary() {
     $("editor-dictionary").textContent = dictionary
-      ? `Dictionary: ${dictionary.name} (${dictionary.data.length} bytes), saved as ${stem(passageName())}.MIL`
+      ? `Dictionary: ${dictionary.name} (${dictionary.data.length} bytes), ` +
+        `tried and handed out with the passage as ${stem(passageName())}.MIL`
       : "";
   }
 
@@ -96,8 +97,35 @@ const zorvinTeacher = (() => {
     editor.setSelectionRange(at, at + (lines[n - 1] || "").length);
   }
 
+  // Line numbers beside the editor, each line with a finding marked by its kind.
+  let marked = new Map();
+  function drawGutter() {
+    const gutter = $("gutter");
+    const count = editor.value.split("\n").length;
+    const rows = [];
+    for (let n = 1; n <= count; ++n) {
+      const kind = marked.get(n);
+      const row = document.createElement("span");
+      row.textContent = (kind ? (kind === "error" ? "✖ " : "▲ ") : "") + n + "\n";
+      if (kind) {
+        row.className = kind;
+      }
+      rows.push(row);
+    }
+    gutter.replaceChildren(...rows);
+    gutter.scrollTop = editor.scrollTop;
+  }
+
   async function checkNow() {
     const m = await ready();
+    if (editor.value.trim() === "") {
+      // Nothing written yet: nothing to find.
+      marked = new Map();
+      findingsList.replaceChildren();
+      drawGutter();
+      $("editor-verdict").replaceChildren();
+      return { usable: false, verdict: "empty", findings: [] };
+    }
     const result = zorvinTools.check(m, editedFiles(), passageName());
     findingsList.replaceChildren(
       ...result.findings
@@ -115,12 +143,20 @@ const zorvinTeacher = (() => {
           return item;
         }),
     );
+    marked = new Map();
+    for (const f of result.findings) {
+      if (f.line > 0 && (f.kind === "error" || f.kind === "warning") && marked.get(f.line) !== "error") {
+        marked.set(f.line, f.kind);
+      }
+    }
+    drawGutter();
     say($("editor-verdict"), passageName() + ": " + result.verdict);
     return result;
   }
 
   function changed() {
     keep();
+    drawGutter();
     clearTimeout(checkTimer);
     checkTimer = setTimeout(checkNow, CHECK_AFTER_MS);
   }
@@ -131,7 +167,9 @@ const zorvinTeacher = (() => {
       Array.from(list, async (f) => ({ name: f.name, data: new Uint8Array(await f.arrayBuffer()) })),
     );
     const passage = files.find((f) => PASSAGE.test(f.name));
-    const dict = files.find((f) => !PASSAGE.test(f.name) && (!passage || stem(f.name) === stem(passage.name)));
+    const dict = files.find(
+      (f) => !PASSAGE.test(f.name) && (!passage || stem(f.name) === stem(passage.name)),
+    );
     if (passage) {
       const reading = zorvinTools.readingForm(m, passage.name, passage.data);
       if (reading.error !== undefined) {
@@ -163,7 +201,15 @@ const zorvinTeacher = (() => {
 
   // Runs the drill on the passage as it stands: the page starts again with it alone, and comes
   // back here when the drill ends.
-  function tryIt() {
+  async function tryIt() {
+    const result = await checkNow();
+    if (!result.usable) {
+      say($("editor-verdict"), [
+        "אי אפשר לנסות את הקטע לפני שמתקנים את השגיאות",
+        `${passageName()} cannot be tried: ${result.verdict}`,
+      ]);
+      return;
+    }
     keep();
     const files = editedFiles().map((f) => ({ name: f.name, data: toBase64(f.data) }));
     sessionStorage.setItem(TRY, JSON.stringify(files));
@@ -207,7 +253,11 @@ const zorvinTeacher = (() => {
     if (saved.file === null) {
       lines.push("לא נשמר: אין קטע שאפשר להשתמש בו", "Not saved: no passage can be used");
     } else {
-      lines.push(`${saved.file}: ${saved.passages} ${saved.passages === 1 ? "passage" : "passages"}`);
+      const n = saved.passages;
+      lines.push(
+        n === 1 ? `${saved.file}: קטע אחד` : `${saved.file}: ${n} קטעים`,
+        `${saved.file}: ${n} ${n === 1 ? "passage" : "passages"}`,
+      );
     }
     for (const r of saved.refused) {
       lines.push(`left out: ${r.name}: ${r.reason}`);
@@ -242,6 +292,9 @@ const zorvinTeacher = (() => {
     panel.hidden = true;
   });
   editor.addEventListener("input", changed);
+  editor.addEventListener("scroll", () => {
+    $("gutter").scrollTop = editor.scrollTop;
+  });
   nameField.addEventListener("input", () => {
     showDictionary();
     changed();
@@ -264,7 +317,10 @@ const zorvinTeacher = (() => {
   $("report-open").addEventListener("click", () => $("report-input").click());
   $("report-input").addEventListener("change", async (event) => {
     results = await Promise.all(
-      Array.from(event.target.files, async (f) => ({ name: f.name, data: new Uint8Array(await f.arrayBuffer()) })),
+      Array.from(event.target.files, async (f) => ({
+        name: f.name,
+        data: new Uint8Array(await f.arrayBuffer()),
+      })),
     );
     event.target.value = "";
     await showReport();

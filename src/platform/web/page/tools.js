@@ -57,6 +57,15 @@ const zorvinTools = (() => {
   // The checker's findings on the file name among files (its dictionary beside it):
   // {usable, verdict, findings: [{kind, line, column, message}]}, as --check reports them.
   function check(m, files, name) {
+    // The page's own checker, the one its load buttons use, where the page has it; the
+    // dictionaries first, so that the passage finds them beside it.
+    if (typeof zorvinCheck !== "undefined" && m._zorvin_check_file) {
+      m._zorvin_check_forget();
+      for (const f of files.filter((f) => f.name !== name)) {
+        zorvinCheck.checkFile(m, f.name, f.data);
+      }
+      return zorvinCheck.checkFile(m, name, files.find((f) => f.name === name).data);
+    }
     put(m, files);
     const r = call(m, "_zorvin_check", [name]);
     const result = { name, usable: r.code === 0, verdict: "", findings: [] };
@@ -111,9 +120,10 @@ const zorvinTools = (() => {
   function report(m, files, csv) {
     const seen = new Set();
     const named = files.map((f) => {
-      let name = f.name.replace(/[/\u0000]/g, "_");
+      const plain = /^\.*$/.test(f.name) ? "results.jsonl" : f.name.replace(/[/\u0000]/g, "_");
+      let name = plain;
       for (let n = 2; seen.has(name); ++n) {
-        name = f.name.replace(/(\.[^.]*)?$/, ` (${n})$1`);
+        name = plain.replace(/(\.[^.]*)?$/, ` (${n})$1`);
       }
       seen.add(name);
       return { name, data: f.data };
