@@ -72,7 +72,11 @@ const zorvinScorm = (() => {
     } else {
       const file = zorvinFileName(typed, "zorvin-class", ".zip");
       zorvinDownload(file, made.zip, "application/zip");
-      lines.push(`${file}: ${made.passages} ${made.passages === 1 ? "passage" : "passages"}`);
+      const n = made.passages;
+      lines.push(
+        n === 1 ? `${file}: קטע אחד` : `${file}: ${n} קטעים`,
+        `${file}: ${n} ${n === 1 ? "passage" : "passages"}`,
+      );
     }
     for (const r of made.refused) {
       lines.push(`left out: ${r.name}: ${r.reason}`);
