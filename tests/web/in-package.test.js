@@ -11,7 +11,7 @@ const { unzipSync } = require("fflate");
 
 const PLAIN_PAGE_TESTS = ["same-cells", "keys", "canvas", "from-disk", "file-button"];
 
-const [, , , zorvin, content] = process.argv;
+const [zorvin, content] = process.argv.slice(3, 5).map((p) => path.resolve(p));
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zorvin-in-package-"));
 let failed = 0;
 try {
