@@ -12,7 +12,7 @@ set -euo pipefail
 purpose=${1:-test}
 
 run=(cmake ninja-build g++ pkgconf python3 libncurses-dev libsdl2-dev libfribidi-dev
-     libasound2-dev libpng-dev unifont nlohmann-json3-dev)
+     libasound2-dev libpng-dev unifont nlohmann-json3-dev libzip-dev)
 # Debian's emscripten runs its tools with the machine's Node.js (a machine that brings its own
 # keeps it); the page's FriBidi is built from Debian's source package, which dpkg-source
 # unpacks.
@@ -22,7 +22,9 @@ if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
 fi
 bench=(dialog time)
 test=(clang clang-tidy clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
-      tmux xvfb chromium)
+      tmux xvfb chromium
+      # The learning-platform package's manifest is checked against its schemas.
+      libxml2-utils)
 
 case "$purpose" in
   run) packages=("${run[@]}") ;;

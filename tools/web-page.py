@@ -5,7 +5,7 @@ the page unpacks with the browser's DecompressionStream), the host scripts, the 
 and every passage file of a folder, all inline.
 
 usage: web-page.py --module zorvin-module.js --page PAGE_DIR --out zorvin.html
-                   --support FILE... --passages DIR
+                   --support FILE... --passages DIR [--library SCRIPT...]
 """
 import argparse
 import base64
@@ -17,8 +17,8 @@ import sys
 
 # Only passage and dictionary files go in, under their own plain names.
 PASSAGE_NAME = re.compile(r"^[^./\\][^/\\]*\.(txt|mil)$", re.IGNORECASE)
-HOST_SCRIPTS = ["store.js", "keys.js", "check.js", "records.js", "pupil.js", "tools.js", "handout.js",
-                "teacher.js", "host.js"]
+HOST_SCRIPTS = ["store.js", "keys.js", "check.js", "records.js", "pupil.js", "tools.js",
+                "handout.js", "teacher.js", "scorm.js", "lms.js", "host.js"]
 
 
 def inline_script(text):
@@ -54,6 +54,9 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--support", nargs="+", required=True)
     ap.add_argument("--passages", required=True)
+    # Libraries of the host scripts (the zip writer of the learning-platform package), put
+    # before them.
+    ap.add_argument("--library", nargs="*", default=[])
     args = ap.parse_args()
 
     def read(name):
@@ -65,7 +68,9 @@ def main():
         "FILES": files_json(args.support, args.passages),
         "WASM": wasm_base64(args.module),
         "MODULE": inline_script(open(args.module, encoding="utf-8").read()),
-        "HOST": inline_script("\n".join(read(n) for n in HOST_SCRIPTS)),
+        "HOST": inline_script("\n".join(
+            [open(lib, encoding="utf-8").read() for lib in args.library] +
+            [read(n) for n in HOST_SCRIPTS])),
     }
     for key, value in parts.items():
         marker = "/*@%s@*/" % key

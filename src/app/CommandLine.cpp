@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "app/ScormManifest.h"
+
 namespace zorvin {
 
 namespace {
@@ -59,6 +61,45 @@ std::optional<BidiFix> parseBidi(const std::string& value) {
     throw UsageError("unknown --bidi \"" + value + "\": use auto, none, mlterm, konsole or kitty");
 }
 
+int parseMastery(const std::string& value) {
+    if (value.empty() || value.size() > 3 ||
+        value.find_first_not_of("0123456789") != std::string::npos || std::stoi(value) > 100) {
+        throw UsageError("--mastery needs the pass mark in percent, a whole number from 0 to 100");
+    }
+    return std::stoi(value);
+}
+
+// --scorm and the package's choices; false for any other argument.
+bool takePackageOption(const std::string& arg, CommandLine& cl) {
+    if (arg == "--scorm") {
+        cl.scorm = true;
+    } else if (auto title = valueOf(arg, "--title")) {
+        cl.packageTitle = needValue(*title, "--title");
+    } else if (auto id = valueOf(arg, "--id")) {
+        cl.packageId = needValue(*id, "--id");
+        if (!isPackageIdentifier(cl.packageId)) {
+            throw UsageError(
+                "--id needs letters, digits, \".\", \"_\" or \"-\", beginning with a letter");
+        }
+    } else if (auto mastery = valueOf(arg, "--mastery")) {
+        cl.masteryScore = parseMastery(*mastery);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void checkPackageOptions(const CommandLine& cl) {
+    if (cl.scorm && cl.scormPaths.size() != 2) {
+        throw UsageError(
+            "--scorm needs the passage (or folder) and the package to write: "
+            "--scorm PASSAGE.TXT OUTPUT.zip");
+    }
+    if (!cl.scorm && (!cl.packageTitle.empty() || !cl.packageId.empty() || cl.masteryScore)) {
+        throw UsageError("--title, --id and --mastery go with --scorm");
+    }
+}
+
 int parseScale(const std::string& value) {
     if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
         throw UsageError("--scale needs a whole number from 1 to 8");
@@ -81,8 +122,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 cl.convertPaths.push_back(arg);
             } else if (cl.report) {
                 cl.reportPaths.push_back(arg);
-            } else if (cl.page) {
-                cl.pagePaths.push_back(arg);
+            } else if (cl.page || cl.scorm) {
+                (cl.page ? cl.pagePaths : cl.scormPaths).push_back(arg);
             } else if (!haveDirectory) {
                 cl.directory = arg;
                 haveDirectory = true;
@@ -101,6 +142,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.convert = true;
         } else if (arg == "--page") {
             cl.page = true;
+        } else if (takePackageOption(arg, cl)) {
         } else if (auto encoding = valueOf(arg, "--encoding")) {
             cl.encoding = encodingNamed(*encoding);
             if (!cl.encoding) {
@@ -158,10 +200,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (static_cast<int>(cl.check) + static_cast<int>(cl.report) + static_cast<int>(cl.convert) +
-            static_cast<int>(cl.page) >
+            static_cast<int>(cl.page) + static_cast<int>(cl.scorm) >
         1) {
-        throw UsageError("--check, --convert, --page and --report cannot be given together");
+        throw UsageError(
+            "--check, --convert, --page, --scorm and --report cannot be given together");
     }
+    checkPackageOptions(cl);
     if (cl.page && cl.pagePaths.size() != 2) {
         throw UsageError(
             "--page needs the passage folder and the page to write: --page FOLDER OUTPUT.html");
@@ -214,6 +258,10 @@ std::string usageText() {
            "                   write a passage or dictionary in the other form: code page\n"
            "                   862 (visual order) as UTF-8 (reading order), and UTF-8 or\n"
            "                   Windows-1255 as code page 862 (\"-\": standard output)\n"
+           "  --scorm PASSAGE.TXT|FOLDER OUTPUT.zip [--title=TEXT] [--id=ID] [--mastery=N]\n"
+           "                   write a learning-platform package (SCORM 1.2) of the web page\n"
+           "                   with the passage inside, or one item per passage of FOLDER;\n"
+           "                   --mastery: the pass mark in percent\n"
            "  --page FOLDER OUTPUT.html\n"
            "                   write the web page with the passages of FOLDER inside (those\n"
            "                   that load, after checking them, and their dictionaries)\n"

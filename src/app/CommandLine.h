@@ -40,6 +40,13 @@ struct CommandLine {
     // --page FOLDER OUTPUT: the web page written with the folder's passages inside.
     bool page = false;
     std::vector<std::string> pagePaths;
+    // --scorm SOURCE OUTPUT: a learning-platform package of a passage or a folder's passages,
+    // with its title, identifier and pass mark (--title, --id, --mastery) when given.
+    bool scorm = false;
+    std::vector<std::string> scormPaths;
+    std::string packageTitle;
+    std::string packageId;
+    std::optional<int> masteryScore;
     // The encoding that --check and --convert read files in; told from the bytes when not
     // given.
     std::optional<TextEncoding> encoding;

@@ -17,6 +17,7 @@
 #include "app/HandOutPage.h"
 #include "app/Report.h"
 #include "app/ResultsLog.h"
+#include "app/ScormPackage.h"
 #include "app/Startup.h"
 #include "app/SupportDir.h"
 #include "app/WindowLoader.h"
@@ -292,6 +293,19 @@ int runZorvin(const std::vector<std::string>& args) {
             [&] {
                 code = runPage(findBuiltPage(), cl.pagePaths[0], cl.pagePaths[1], std::cout,
                                std::cerr);
+            },
+            report);
+        std::cerr << report;
+        return reportLostOutput(guarded == exitcode::kOk ? code : guarded);
+    }
+    if (cl.scorm) {
+        std::string report;
+        int code = exitcode::kOk;
+        const int guarded = runGuarded(
+            [&] {
+                code = runScorm(findBuiltPage(), cl.scormPaths[0], cl.scormPaths[1],
+                                {cl.packageTitle, cl.packageId, cl.masteryScore}, std::cout,
+                                std::cerr);
             },
             report);
         std::cerr << report;

@@ -30,6 +30,7 @@ ExerciseRecord makeExerciseRecord(const Program& program, std::uint32_t nowMs) {
         gap.gap = q;
         gap.outcome = result.outcome;
         gap.wrong.assign(result.wrong.begin(), result.wrong.begin() + result.wrongCount);
+        gap.spentMs = result.spentMs;
         gap.answer = std::string(textOf(passage.answerTexts[static_cast<std::size_t>(q)][1]));
         // The label's point ends every stored answer; it belongs to the window, not the answer.
         if (!gap.answer.empty() && gap.answer.back() == '.') {

@@ -86,6 +86,7 @@ void runGap(Program& program) {
     GapState gap;
     gap.order = chooseAnswerOrder(program.random);
     drawAnswerWindows(program, gap.order);
+    const std::uint32_t shownMs = program.platform.clockMs();
 
     while (!gap.done && !ex.passageFinished && gap.triedCount() < 2) {
         const int k = readExerciseKey(program);
@@ -121,9 +122,12 @@ void runGap(Program& program) {
         gap.tried = {false, true, true, true};
         gap.done = true;
     }
-    GapOutcome& outcome = ex.gapResults[static_cast<std::size_t>(ex.currentGap)].outcome;
+    GapResult& result = ex.gapResults[static_cast<std::size_t>(ex.currentGap)];
+    GapOutcome& outcome = result.outcome;
     ++ex.currentGap;
     if (gap.done) {
+        // Unsigned arithmetic keeps the span right across the clock's wrap.
+        result.spentMs = program.platform.clockMs() - shownMs;
         switch (gap.triedCount()) {
             case 1:
                 ++ex.firstTryCount;

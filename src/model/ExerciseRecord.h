@@ -18,6 +18,8 @@ struct GapRecord {
     std::vector<int> wrong;
     // The right answer as stored, without the point of its label.
     std::string answer;
+    // From the gap's answers being shown to its end; 0 for a gap not reached.
+    std::int64_t spentMs = 0;
 };
 
 // The figures of the results board, and how long the exercise took.

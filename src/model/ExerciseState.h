@@ -18,6 +18,8 @@ struct GapResult {
     // they were chosen; a repeated choice of the same answer is not counted again.
     std::array<int, 2> wrong{};
     int wrongCount = 0;
+    // Platform clock from the gap's answers being shown to its end; 0 for a gap not ended.
+    std::uint32_t spentMs = 0;
 };
 
 struct ExerciseState {

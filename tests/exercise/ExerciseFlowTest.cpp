@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "exercise/ExercisePlatform.h"
 #include "exercise/ExerciseTexts.h"
 #include "exercise/PassageFixture.h"
@@ -405,6 +408,12 @@ TEST(ExerciseRecord, FinishedExerciseHoldsTheBoardsFiguresAndEachGapsWay) {
     expectGap(rec.gapRecords[1], 2, Outcome::SecondTry, {3});
     expectGap(rec.gapRecords[2], 3, Outcome::SecondTry, {2});
     expectGap(rec.gapRecords[3], 4, Outcome::Missed, {3, 2});
+    // Each gap's time runs from its answers to its end, so together they make the whole.
+    std::vector<std::int64_t> spent;
+    for (const GapRecord& g : rec.gapRecords) {
+        spent.push_back(g.spentMs);
+    }
+    EXPECT_EQ(spent, (std::vector<std::int64_t>{2 * 250, 4 * 250, 6 * 250, 4 * 250}));
 }
 
 TEST(ExerciseRecord, LeftExerciseHoldsTheGapsNotReached) {
@@ -432,6 +441,10 @@ TEST(ExerciseRecord, LeftExerciseHoldsTheGapsNotReached) {
     // The wrong try on the gap being worked on is kept, though the gap was not finished.
     expectGap(rec.gapRecords[1], 2, Outcome::NotReached, {2});
     expectGap(rec.gapRecords[2], 3, Outcome::NotReached, {});
+    // A gap left unfinished took no time of its own.
+    EXPECT_EQ(rec.gapRecords[0].spentMs, 2 * 250);
+    EXPECT_EQ(rec.gapRecords[1].spentMs, 0);
+    EXPECT_EQ(rec.gapRecords[2].spentMs, 0);
 }
 
 TEST(ExerciseRecord, EveryExerciseStartsWithNoOutcomes) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/PageRecord.h"
 #include "app/ResultRecord.h"
 #include "app/Run.h"
 #include "app/Startup.h"
@@ -36,6 +37,8 @@ std::string answer;
 // clang-format off
 EM_JS(void, zorvin_host_ended, (int code, const char* report),
       { Module.zorvinHost.ended(code, UTF8ToString(report)); });
+EM_JS(void, zorvin_host_exercise_ended, (const char* record),
+      { Module.zorvinHost.exerciseEnded(UTF8ToString(record)); });
 EM_ASYNC_JS(void, zorvin_host_keep_record, (const char* line),
             { await Module.zorvinHost.keepRecord(UTF8ToString(line)); });
 // clang-format on
@@ -100,7 +103,13 @@ int main(int argc, char** argv) {
         [&] {
             program = std::make_unique<zorvin::Program>(*platform);
             program->support = zorvin::supportFilesIn("/support");
-            program->exerciseEnded = keepRecordsInPage(pupil, machine);
+            // Every ended exercise goes to the learning platform (when the page is in one),
+            // then into the browser's records with what the platform answered, before its board.
+            program->exerciseEnded =
+                [keep = keepRecordsInPage(pupil, machine)](const zorvin::ExerciseRecord& r) {
+                    zorvin_host_exercise_ended(zorvin::pageRecordJson(r).c_str());
+                    keep(r);
+                };
             // Notes (files left out of the list, say) go to the browser's console.
             program->note = [](const std::string& note) {
                 std::cerr << "zorvin: " << note << '\n';

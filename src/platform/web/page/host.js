@@ -91,6 +91,7 @@
     tones: [],
     toneStarts: [],
     events: [],
+    records: [],
     started: false,
     // The stored files have been looked up and the start screen tells which passages run.
     filesKnown: false,
@@ -207,6 +208,13 @@
         this.blinkTimer = setTimeout(() => this.module._zorvin_refresh(), msToChange + 1);
       }
     },
+    // An ended exercise's record, as JSON, before its board: for the learning platform.
+    exerciseEnded(json) {
+      if (zorvinTeacher.trialFiles() !== null) {
+        return;  // the teacher trying a passage: no grade of the pupil's
+      }
+      remember(this.records, zorvinLms.exerciseEnded(JSON.parse(json)));
+    },
     // Kept before the drill goes on; a browser that cannot keep it never stops the pupil.
     recordsLost: 0,
     async keepRecord(line) {
@@ -214,7 +222,7 @@
         return;  // the teacher trying a passage
       }
       try {
-        await zorvinRecords.add(line);
+        await zorvinRecords.add(zorvinLms.withErrors(line));
       } catch (e) {
         ++this.recordsLost;
         console.warn("zorvin: a result could not be kept: " + e);
@@ -222,6 +230,7 @@
     },
     ended(code, report) {
       this.endedWith = { code, report };
+      zorvinLms.finish();
       clearTimeout(this.blinkTimer);
       if (zorvinTeacher.trialEnded()) {
         return;
@@ -299,7 +308,18 @@
     document.getElementById("too-old").hidden = false;
   }
 
-  const builtIn = JSON.parse(document.getElementById("zorvin-files").textContent);
+  // A learning-platform package opens each of its items at one passage of the page (and its
+  // dictionary); the teacher's files kept in this browser are not its business.
+  const onePassage = new URLSearchParams(location.search).get("passage");
+  const sameStem = (a, b) => a.replace(/\.[^.]*$/, "") === b.replace(/\.[^.]*$/, "");
+  const builtIn = Object.fromEntries(
+    Object.entries(JSON.parse(document.getElementById("zorvin-files").textContent)).filter(
+      ([path]) =>
+        onePassage === null ||
+        !path.startsWith("passages/") ||
+        sameStem(path.slice("passages/".length), onePassage),
+    ),
+  );
   const status = document.getElementById("status");
   const removeButton = document.getElementById("remove-files");
   // The teacher's files kept in this browser; none: the built-in passages run.
@@ -356,7 +376,7 @@
   const ready = Promise.all([compiled, zorvinStore.load()]).then(([module, saved]) => {
     host.module = module;
     module.zorvinHost = host;
-    stored = saved.files;
+    stored = onePassage === null ? saved.files : [];
     const files =
       stored.length > 0
         ? stored

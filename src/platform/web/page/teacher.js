@@ -233,8 +233,8 @@ const zorvinTeacher = (() => {
     return true;
   }
 
-  async function savePage() {
-    const m = await ready();
+  // The passages a page or package is made of: the drill's, with the editor's in its place.
+  function handOutFiles() {
     const files = zorvinHost.passageFiles().slice();
     if (editor.value.trim() !== "") {
       for (const f of editedFiles()) {
@@ -242,6 +242,12 @@ const zorvinTeacher = (() => {
         files.splice(same < 0 ? files.length : same, same < 0 ? 0 : 1, f);
       }
     }
+    return files;
+  }
+
+  async function savePage() {
+    const m = await ready();
+    const files = handOutFiles();
     const saved = zorvinHandout.save(m, files, $("page-name").value);
     const lines = [];
     if (saved.file === null) {
@@ -335,6 +341,8 @@ const zorvinTeacher = (() => {
   }
 
   return {
+    ready,
+    handOutFiles,
     isOpen: () => !panel.hidden,
     trialFiles,
     trialEnded,

@@ -132,5 +132,5 @@ const zorvinTools = (() => {
     return call(m, "_zorvin_report", [named.map((f) => f.name).join("\n")], [csv ? 1 : 0]);
   }
 
-  return { check, readingForm, report };
+  return { check, readingForm, report, put, call };
 })();

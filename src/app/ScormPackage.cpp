@@ -1,0 +1,193 @@
+#include "app/ScormPackage.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/PageFiles.h"
+#include "app/ReadingText.h"
+#include "app/ReplaceFile.h"
+#include "app/ScormManifest.h"
+#include "app/ZipWriter.h"
+#include "passage/Catalogue.h"
+#include "passage/Check.h"
+#include "passage/DictionaryPath.h"
+#include "passage/Loader.h"
+#include "platform/Errors.h"
+#include "platform/SafeText.h"
+#include "platform/TextFile.h"
+
+namespace zorvin {
+
+namespace {
+
+constexpr std::string_view kPageName = "zorvin.html";
+constexpr std::size_t kMaxPageBytes = 64u << 20;
+
+std::string nameOf(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') {
+        trimmed.pop_back();
+    }
+    const std::size_t slash = trimmed.rfind('/');
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string stemOf(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool readWhole(const std::string& path, std::size_t limit, std::string& bytes,
+               std::string& reason) {
+    if (!readFileStart(path, limit + 1, bytes, reason)) {
+        return false;
+    }
+    if (bytes.size() > limit) {
+        reason = "too large";
+        return false;
+    }
+    return true;
+}
+
+struct Collected {
+    std::vector<PageFile> files;
+    std::vector<PackageEntry> entries;
+    std::vector<std::string> leftOut;
+};
+
+// The passage at path and its dictionary, when the checker passes them.
+void collect(const std::string& path, Collected& c, std::ostream& out) {
+    std::string reason;
+    PageFile passage{nameOf(path), {}};
+    if (runCheck({path}, out) != exitcode::kOk ||
+        !readWhole(path, kMaxTextFileBytes, passage.bytes, reason)) {
+        c.leftOut.push_back(passage.name);
+        return;
+    }
+    c.entries.push_back(packageEntryOf(path));
+    c.files.push_back(std::move(passage));
+    const std::string dictionary = findDictionaryFile(path);
+    if (dictionary.empty()) {
+        return;
+    }
+    PageFile entry{nameOf(dictionary), {}};
+    if (runCheck({dictionary}, out) != exitcode::kOk ||
+        !readWhole(dictionary, kMaxTextFileBytes, entry.bytes, reason)) {
+        c.leftOut.push_back(entry.name);
+        return;
+    }
+    c.files.push_back(std::move(entry));
+}
+
+}  // namespace
+
+PackageEntry packageEntryOf(const std::string& path) {
+    const std::optional<Passage> passage = loadPassage(path);
+    std::string title = passage ? readingText(passage->line(0)) : std::string();
+    const std::size_t first = title.find_first_not_of(' ');
+    const std::size_t last = title.find_last_not_of(' ');
+    title = first == std::string::npos ? std::string() : title.substr(first, last - first + 1);
+    return {nameOf(path), title.empty() ? nameOf(path) : title};
+}
+
+PackageManifest packageManifest(std::vector<PackageEntry> entries, const PackageChoices& choices,
+                                const std::string& groupName) {
+    PackageManifest manifest;
+    manifest.page = std::string(kPageName);
+    manifest.masteryScore = choices.masteryScore;
+    const bool one = entries.size() == 1;
+    const std::string name = one ? stemOf(entries.front().passageName) : groupName;
+    manifest.title = !choices.title.empty() ? choices.title
+                     : one                  ? entries.front().title
+                                            : groupName;
+    manifest.identifier =
+        !choices.identifier.empty() ? choices.identifier : "zorvin-" + packageIdentifierFrom(name);
+    manifest.entries = std::move(entries);
+    return manifest;
+}
+
+int runScorm(const std::string& page, const std::string& source, const std::string& output,
+             const PackageChoices& choices, std::ostream& out, std::ostream& err) {
+    const std::string shownOutput = printableText(output);
+    if (!canWriteZip()) {
+        err << "zorvin: " << shownOutput << ": not written: this build cannot write zip files\n";
+        return exitcode::kFatal;
+    }
+    if (page.empty()) {
+        err << "zorvin: the web page is not installed with this program (build it with "
+               "scripts/web.sh)\n";
+        return exitcode::kFatal;
+    }
+    std::string pageText;
+    std::string reason;
+    if (!readWhole(page, kMaxPageBytes, pageText, reason)) {
+        err << "zorvin: " << printableText(page) << ": cannot read: " << reason << '\n';
+        return exitcode::kFatal;
+    }
+    Collected c;
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(source, ec);
+    if (folder) {
+        std::vector<std::string> names;
+        if (!listPassageFiles(source, names, reason)) {
+            err << "zorvin: " << printableText(source) << ": cannot read directory: " << reason
+                << '\n';
+            return exitcode::kFatal;
+        }
+        for (const std::string& name : names) {
+            if (c.entries.size() == static_cast<std::size_t>(kMaxPassages)) {
+                c.leftOut.push_back(name);
+            } else {
+                collect(pathInDirectory(source, name), c, out);
+            }
+        }
+    } else {
+        collect(source, c, out);
+    }
+    if (c.entries.empty()) {
+        err << "zorvin: " << shownOutput << ": not written: no passage of " << printableText(source)
+            << " can be used\n";
+        return exitcode::kFatal;
+    }
+    const PackageManifest manifest = packageManifest(c.entries, choices, nameOf(source));
+    std::string xml;
+    try {
+        xml = manifestXml(manifest);
+    } catch (const std::invalid_argument& e) {
+        err << "zorvin: " << shownOutput << ": not written: " << e.what() << '\n';
+        return exitcode::kFatal;
+    }
+    const std::string written = pageWithPassages(pageText, c.files, reason);
+    if (written.empty()) {
+        err << "zorvin: " << printableText(page) << ": " << reason << '\n';
+        return exitcode::kFatal;
+    }
+    std::vector<std::uint8_t> zip;
+    try {
+        zip = zipArchive({{"imsmanifest.xml", xml}, {manifest.page, written}});
+    } catch (const ZipError& e) {
+        err << "zorvin: " << shownOutput << ": not written: " << e.what() << '\n';
+        return exitcode::kFatal;
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(zip.data()), zip.size());
+    if (const std::string why = replaceFile(output, bytes); !why.empty()) {
+        err << "zorvin: " << shownOutput << ": cannot write: " << why << '\n';
+        return exitcode::kFatal;
+    }
+    const std::size_t n = c.entries.size();
+    out << shownOutput << ": written with " << n << (n == 1 ? " passage" : " passages");
+    if (!c.leftOut.empty()) {
+        out << "; left out:";
+        for (const std::string& name : c.leftOut) {
+            out << ' ' << printableText(name);
+        }
+    }
+    out << '\n';
+    return exitcode::kOk;
+}
+
+}  // namespace zorvin
