@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/PageFiles.h"
-#include "app/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 #include "passage/Catalogue.h"
 #include "passage/Check.h"
 #include "passage/DictionaryPath.h"

@@ -9,7 +9,7 @@
 
 #include "app/PageFiles.h"
 #include "app/ReadingText.h"
-#include "app/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 #include "app/ScormManifest.h"
 #include "app/ZipWriter.h"
 #include "passage/Catalogue.h"

@@ -119,13 +119,13 @@ TEST(HandOutPage, NothingIsWrittenWithoutAUsablePassageOrOverWhatIsNotAFile) {
     fs::create_directories(f.box.io("taken"));
     EXPECT_EQ(f.run(f.box.io("taken")), 1);
     EXPECT_TRUE(fs::is_directory(f.box.io("taken")));
-    EXPECT_NE(f.err.str().find("taken: cannot write: not a regular file"), std::string::npos);
+    EXPECT_NE(f.err.str().find("taken: cannot write: Is a directory"), std::string::npos);
     EXPECT_EQ(f.run(f.box.io("none/out.html")), 1);
     EXPECT_EQ(runPage("", f.dir, f.box.io("out.html"), f.out, f.err), 1);
     EXPECT_NE(f.err.str().find("not installed"), std::string::npos);
     // Only the written page is left in its folder: no temporary file stays behind.
     for (const auto& entry : fs::directory_iterator(fs::path(f.box.io("x")).parent_path())) {
-        EXPECT_EQ(entry.path().filename().string().rfind(".zv-", 0), std::string::npos);
+        EXPECT_EQ(entry.path().filename().string().rfind(".zorvin-", 0), std::string::npos);
     }
 }
 

@@ -273,6 +273,10 @@
     passageFiles() {
       return usable;
     },
+    // The files chosen but not given to the drill, as {name, reason}.
+    leftOutFiles() {
+      return leftOut;
+    },
     audioState() {
       return audio === null ? "none" : audio.state;
     },

@@ -78,7 +78,7 @@ const zorvinScorm = (() => {
         `${file}: ${n} ${n === 1 ? "passage" : "passages"}`,
       );
     }
-    for (const r of made.refused) {
+    for (const r of zorvinHost.leftOutFiles().concat(made.refused)) {
       lines.push(`left out: ${r.name}: ${r.reason}`);
     }
     say(lines);

@@ -259,7 +259,8 @@ const zorvinTeacher = (() => {
         `${saved.file}: ${n} ${n === 1 ? "passage" : "passages"}`,
       );
     }
-    for (const r of saved.refused) {
+    // Those the checker kept out when they were loaded, then those refused now.
+    for (const r of zorvinHost.leftOutFiles().concat(saved.refused)) {
       lines.push(`left out: ${r.name}: ${r.reason}`);
     }
     say($("page-status"), lines);
