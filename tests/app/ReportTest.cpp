@@ -150,11 +150,14 @@ TEST(Report, PupilsInNameOrderWhateverTheirCapitals) {
         results += toJsonLine(r);
     }
     std::ostringstream warnings;
-    const std::vector<ResultRecord> records = readResults(results, "r", warnings);
-    const ReportTables tables = buildReportTables(records);
+    ReportCounter counter;
+    for (const ResultRecord& r : readResults(results, "r", warnings)) {
+        counter.add(r);
+    }
+    counter.finish();
     std::vector<std::string> names;
-    for (const PupilTable& p : tables.pupils) {
-        names.push_back(p.pupil);
+    for (const std::uint32_t n : counter.pupilOrder()) {
+        names.push_back(counter.pupils()[n].pupil);
     }
     EXPECT_EQ(names,
               (std::vector<std::string>{"Avi", "avi", "dana", "noa", "Yoni", "אבי", "נועה"}));
@@ -218,7 +221,7 @@ TEST(Report, FilesThatCannotBeReadAndCutLastLines) {
     EXPECT_NE(out.str().find("Pupil dana: 1 exercise, average grade 100%"), std::string::npos);
 
     std::ostringstream none;
-    EXPECT_EQ(runReport({box.io("")}, false, none, err), 1);
+    EXPECT_EQ(runReport({box.io("missing.jsonl")}, false, none, err), 1);
     EXPECT_EQ(none.str(), "No results recorded.\n");
 }
 

@@ -1,0 +1,214 @@
+#include "app/ReportRows.h"
+
+#include <algorithm>
+#include <cstring>
+#include <queue>
+#include <stdexcept>
+
+namespace zorvin {
+
+namespace {
+
+// A chunk is spilled early when its times alone take this much.
+constexpr std::size_t kChunkTimeBytes = std::size_t{16} << 20;
+constexpr std::size_t kRunBuffer = std::size_t{64} << 10;
+
+// A row in the spill: its fixed fields as they lie in memory (the spill lives only as long as
+// the process), then its time's length and bytes.
+struct Fixed {
+    std::uint64_t seq;
+    std::int64_t timeSpentMs;
+    std::uint32_t pupil, passage, path, machine;
+    std::int32_t gaps, firstTry, secondTry, missed, grade;
+    std::uint32_t finished;
+    std::uint32_t timeSize;
+};
+
+void putRow(std::string& out, const ReportRow& r) {
+    const Fixed f{r.seq,
+                  r.timeSpentMs,
+                  r.pupil,
+                  r.passage,
+                  r.path,
+                  r.machine,
+                  r.gaps,
+                  r.firstTry,
+                  r.secondTry,
+                  r.missed,
+                  r.grade,
+                  r.finished ? 1U : 0U,
+                  static_cast<std::uint32_t>(r.time.size())};
+    out.append(reinterpret_cast<const char*>(&f), sizeof f);
+    out.append(r.time);
+}
+
+class MemorySpill : public RowSpill {
+  public:
+    void write(std::string_view bytes) override { bytes_.append(bytes); }
+    std::size_t read(std::uint64_t offset, char* into, std::size_t n) override {
+        if (offset >= bytes_.size()) {
+            return 0;
+        }
+        const std::size_t count = std::min<std::size_t>(n, bytes_.size() - offset);
+        std::memcpy(into, bytes_.data() + offset, count);
+        return count;
+    }
+
+  private:
+    std::string bytes_;
+};
+
+// One sorted run of the spill, read a buffer at a time.
+class RunCursor {
+  public:
+    RunCursor(RowSpill& spill, std::uint64_t from, std::uint64_t to)
+        : spill_(spill), at_(from), to_(to) {}
+
+    // The next row into row(); false at the run's end.
+    bool next() {
+        Fixed f{};
+        if (!take(reinterpret_cast<char*>(&f), sizeof f)) {
+            return false;
+        }
+        time_.resize(f.timeSize);
+        if (!take(time_.data(), f.timeSize)) {
+            throw std::runtime_error("a spilled row is cut short");
+        }
+        row_ = ReportRow{f.seq,
+                         f.timeSpentMs,
+                         f.pupil,
+                         f.passage,
+                         f.path,
+                         f.machine,
+                         f.gaps,
+                         f.firstTry,
+                         f.secondTry,
+                         f.missed,
+                         f.grade,
+                         f.finished != 0,
+                         std::string_view(time_)};
+        return true;
+    }
+    const ReportRow& row() const { return row_; }
+
+  private:
+    bool take(char* into, std::size_t n) {
+        while (n > 0) {
+            if (pos_ == buffer_.size()) {
+                if (at_ >= to_) {
+                    return false;
+                }
+                buffer_.resize(
+                    static_cast<std::size_t>(std::min<std::uint64_t>(kRunBuffer, to_ - at_)));
+                const std::size_t got = spill_.read(at_, buffer_.data(), buffer_.size());
+                if (got == 0) {
+                    throw std::runtime_error("the spilled rows cannot be read back");
+                }
+                buffer_.resize(got);
+                at_ += got;
+                pos_ = 0;
+            }
+            const std::size_t count = std::min(n, buffer_.size() - pos_);
+            std::memcpy(into, buffer_.data() + pos_, count);
+            pos_ += count;
+            into += count;
+            n -= count;
+        }
+        return true;
+    }
+
+    RowSpill& spill_;
+    std::uint64_t at_;
+    std::uint64_t to_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    std::string time_;
+    ReportRow row_;
+};
+
+}  // namespace
+
+std::unique_ptr<RowSpill> memorySpill() {
+    return std::make_unique<MemorySpill>();
+}
+
+RowSorter::RowSorter(Less less, std::function<std::unique_ptr<RowSpill>()> makeSpill,
+                     std::size_t chunkRows)
+    : less_(std::move(less)), makeSpill_(std::move(makeSpill)), chunkRows_(chunkRows) {}
+
+void RowSorter::add(const ReportRow& row) {
+    if (chunk_.size() >= chunkRows_ || times_.size() >= kChunkTimeBytes) {
+        spillChunk();
+    }
+    Held held{row, static_cast<std::uint32_t>(times_.size()),
+              static_cast<std::uint32_t>(row.time.size())};
+    times_.append(row.time);
+    chunk_.push_back(held);
+}
+
+void RowSorter::sortChunk() {
+    for (Held& h : chunk_) {
+        h.row.time = std::string_view(times_).substr(h.timeAt, h.timeSize);
+    }
+    std::sort(chunk_.begin(), chunk_.end(),
+              [this](const Held& a, const Held& b) { return less_(a.row, b.row); });
+}
+
+void RowSorter::spillChunk() {
+    if (chunk_.empty()) {
+        return;
+    }
+    sortChunk();
+    if (!spill_) {
+        spill_ = makeSpill_();
+    }
+    std::string bytes;
+    for (const Held& h : chunk_) {
+        putRow(bytes, h.row);
+    }
+    spill_->write(bytes);
+    runs_.emplace_back(spilled_, spilled_ + bytes.size());
+    spilled_ += bytes.size();
+    chunk_.clear();
+    times_.clear();
+}
+
+void RowSorter::forEach(const std::function<void(const ReportRow&)>& visit) {
+    if (runs_.empty()) {
+        sortChunk();
+        for (const Held& h : chunk_) {
+            visit(h.row);
+        }
+        chunk_.clear();
+        times_.clear();
+        return;
+    }
+    spillChunk();
+    std::vector<std::unique_ptr<RunCursor>> cursors;
+    for (const auto& [from, to] : runs_) {
+        cursors.push_back(std::make_unique<RunCursor>(*spill_, from, to));
+    }
+    // The run whose row comes first on top.
+    auto later = [&](std::size_t a, std::size_t b) {
+        return less_(cursors[b]->row(), cursors[a]->row());
+    };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heap(later);
+    for (std::size_t k = 0; k < cursors.size(); ++k) {
+        if (cursors[k]->next()) {
+            heap.push(k);
+        }
+    }
+    while (!heap.empty()) {
+        const std::size_t k = heap.top();
+        heap.pop();
+        visit(cursors[k]->row());
+        if (cursors[k]->next()) {
+            heap.push(k);
+        }
+    }
+    runs_.clear();
+    spill_.reset();
+    spilled_ = 0;
+}
+
+}  // namespace zorvin
