@@ -47,6 +47,9 @@ inline constexpr std::string_view kRecordStart = "{\"zorvin\":";
 // A gap outcome by its name in the file ("firstTry", "secondTry", "missed", "notReached").
 std::optional<GapOutcome> gapOutcomeNamed(std::string_view name);
 
+// The reason given for a line that is not JSON at all (a record cut off is one).
+inline constexpr std::string_view kNotJson = "not JSON";
+
 // The newest record format; a reader takes every version from 1 up to it.
 inline constexpr int kRecordFormat = 1;
 

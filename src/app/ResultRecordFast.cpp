@@ -179,7 +179,7 @@ bool parseJsonLineFast(std::string_view line, ResultRecord& r, std::string& why)
     padded.append(simdjson::SIMDJSON_PADDING, ' ');
     element document;
     if (parser.parse(padded.data(), line.size(), false).get(document) != simdjson::SUCCESS) {
-        why = "not JSON";
+        why = std::string(kNotJson);
         return false;
     }
     simdjson::dom::object object;

@@ -111,7 +111,7 @@ RecordedGap gapFrom(const Json& item) {
 bool parseJsonLinePortable(std::string_view line, ResultRecord& r, std::string& why) {
     const Json j = Json::parse(line, nullptr, false);
     if (j.is_discarded()) {
-        why = "not JSON";
+        why = std::string(kNotJson);
         return false;
     }
     if (!j.is_object() || !j.contains("zorvin")) {

@@ -99,7 +99,8 @@ void ResultsReader::line(std::string_view text, bool lastUnended) {
         from = next;
     }
     if (kept == 0) {
-        if (lastUnended) {
+        // A last line that is whole JSON was not cut: its own fault is told.
+        if (lastUnended && whyWhole == kNotJson) {
             warn(lineNumber_, "the last record is cut off (its writing was interrupted); skipped");
         } else {
             warn(lineNumber_, whyWhole + "; line skipped");
