@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,25 +116,55 @@ void headerLine(std::string& line, const std::array<const char*, N>& header,
     tableLine(line, cells, widths);
 }
 
-// The figures of a row as cells, and their widths.
+// A whole number written into a cell's own room, without a text made for it.
+class NumberCell {
+  public:
+    void set(std::int64_t n, bool percent = false) {
+        char* end = std::to_chars(digits_.data(), digits_.data() + kRoom, n).ptr;
+        if (percent) {
+            *end++ = '%';
+        }
+        size_ = static_cast<std::size_t>(end - digits_.data());
+    }
+    Cell cell() const {
+        return {std::string_view(digits_.data(), size_), static_cast<int>(size_), true};
+    }
+
+  private:
+    static constexpr std::size_t kRoom = 24;
+    std::array<char, kRoom + 1> digits_{};
+    std::size_t size_ = 0;
+};
+
+// The cells of a row's time and figures; the texts keep their room from row to row.
 struct Figures {
     std::string when;
     int whenWidth = 0;
-    std::string gaps, firstTry, secondTry, missed, grade, time;
-    int timeWidth = 0;
+    NumberCell gaps, firstTry, secondTry, missed, grade;
+    std::string time;
+    std::int64_t timeOf = -1;
 
     void of(const ReportRow& r) {
-        when = printable(whenText(r.time));
-        whenWidth = cellWidth(when);
-        gaps = std::to_string(r.gaps);
-        firstTry = std::to_string(r.firstTry);
-        secondTry = std::to_string(r.secondTry);
-        missed = std::to_string(r.missed);
-        grade = std::to_string(r.grade) + "%";
-        time = durationText(r.timeSpentMs);
-        timeWidth = cellWidth(time);
+        if (r.timePacked) {
+            // "2026-12-22T09:30:05+02:00" shown "2026-12-22 09:30".
+            when.assign(r.time.substr(0, 16));
+            when[10] = ' ';
+            whenWidth = 16;
+        } else {
+            when = printable(whenText(r.time));
+            whenWidth = cellWidth(when);
+        }
+        gaps.set(r.gaps);
+        firstTry.set(r.firstTry);
+        secondTry.set(r.secondTry);
+        missed.set(r.missed);
+        grade.set(r.grade, true);
+        if (r.timeSpentMs != timeOf) {
+            time = durationText(r.timeSpentMs);
+            timeOf = r.timeSpentMs;
+        }
     }
-    Cell number(const std::string& s) const { return {s, static_cast<int>(s.size()), true}; }
+    Cell timeCell() const { return {time, static_cast<int>(time.size()), true}; }
 };
 
 int finishedWidth(const RowMeasure& m) {
@@ -231,12 +262,12 @@ void printPupils(ReportCounter& counter, Buffered& out) {
         const std::array<Cell, 10> cells = {Cell{f.when, f.whenWidth},
                                             Cell{files[r.passage], counter.fileWidth(r.passage)},
                                             Cell{r.finished ? "yes" : "left", r.finished ? 3 : 4},
-                                            f.number(f.gaps),
-                                            f.number(f.firstTry),
-                                            f.number(f.secondTry),
-                                            f.number(f.missed),
-                                            f.number(f.grade),
-                                            Cell{f.time, f.timeWidth, true},
+                                            f.gaps.cell(),
+                                            f.firstTry.cell(),
+                                            f.secondTry.cell(),
+                                            f.missed.cell(),
+                                            f.grade.cell(),
+                                            f.timeCell(),
                                             Cell{titles[r.passage], counter.titleWidth(r.passage)}};
         tableLine(text, cells, widths);
         out.lineDone();
@@ -293,12 +324,12 @@ void printPassages(ReportCounter& counter, Buffered& out) {
         f.of(r);
         const std::array<Cell, 9> cells = {Cell{f.when, f.whenWidth},
                                            Cell{r.finished ? "yes" : "left", r.finished ? 3 : 4},
-                                           f.number(f.gaps),
-                                           f.number(f.firstTry),
-                                           f.number(f.secondTry),
-                                           f.number(f.missed),
-                                           f.number(f.grade),
-                                           Cell{f.time, f.timeWidth, true},
+                                           f.gaps.cell(),
+                                           f.firstTry.cell(),
+                                           f.secondTry.cell(),
+                                           f.missed.cell(),
+                                           f.grade.cell(),
+                                           f.timeCell(),
                                            Cell{names[r.pupil], counter.pupilWidth(r.pupil)}};
         tableLine(out.text(), cells, widths);
         out.lineDone();

@@ -17,15 +17,17 @@ constexpr std::size_t kRunBuffer = std::size_t{64} << 10;
 // the process), then its time's length and bytes.
 struct Fixed {
     std::uint64_t seq;
+    std::uint64_t timeKey;
     std::int64_t timeSpentMs;
     std::uint32_t pupil, passage, path, machine;
     std::int32_t gaps, firstTry, secondTry, missed, grade;
-    std::uint32_t finished;
+    std::uint32_t finished;  // 1: finished, 2: time packed
     std::uint32_t timeSize;
 };
 
 void putRow(std::string& out, const ReportRow& r) {
     const Fixed f{r.seq,
+                  r.timeKey,
                   r.timeSpentMs,
                   r.pupil,
                   r.passage,
@@ -36,10 +38,26 @@ void putRow(std::string& out, const ReportRow& r) {
                   r.secondTry,
                   r.missed,
                   r.grade,
-                  r.finished ? 1U : 0U,
+                  (r.finished ? 1U : 0U) | (r.timePacked ? 2U : 0U),
                   static_cast<std::uint32_t>(r.time.size())};
     out.append(reinterpret_cast<const char*>(&f), sizeof f);
     out.append(r.time);
+}
+
+// Rows in order of group, time, then reading order. Records of one time zone carry ISO 8601
+// times, which sort as text (and as their numbers, where both have one).
+bool before(std::uint32_t groupA, const ReportRow& a, std::uint32_t groupB, const ReportRow& b) {
+    if (groupA != groupB) {
+        return groupA < groupB;
+    }
+    if (a.timePacked && b.timePacked) {
+        if (a.timeKey != b.timeKey) {
+            return a.timeKey < b.timeKey;
+        }
+    } else if (a.time != b.time) {
+        return a.time < b.time;
+    }
+    return a.seq < b.seq;
 }
 
 class MemorySpill : public RowSpill {
@@ -85,7 +103,9 @@ class RunCursor {
                          f.secondTry,
                          f.missed,
                          f.grade,
-                         f.finished != 0,
+                         (f.finished & 1U) != 0,
+                         (f.finished & 2U) != 0,
+                         f.timeKey,
                          std::string_view(time_)};
         return true;
     }
@@ -128,30 +148,66 @@ class RunCursor {
 
 }  // namespace
 
+bool packedTime(std::string_view t, std::uint64_t& key) {
+    constexpr std::string_view kForm = "dddd-dd-ddTdd:dd:dd+dd:dd";
+    if (t.size() != kForm.size()) {
+        return false;
+    }
+    std::uint64_t n = 0;
+    for (std::size_t k = 0; k < kForm.size(); ++k) {
+        const char c = t[k];
+        if (kForm[k] == 'd') {
+            if (c < '0' || c > '9') {
+                return false;
+            }
+            n = n * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (kForm[k] == '+') {
+            // '+' sorts before '-' as text.
+            if (c != '+' && c != '-') {
+                return false;
+            }
+            n = n * 2 + (c == '-' ? 1 : 0);
+        } else if (c != kForm[k]) {
+            return false;
+        }
+    }
+    key = n;
+    return true;
+}
+
 std::unique_ptr<RowSpill> memorySpill() {
     return std::make_unique<MemorySpill>();
 }
 
-RowSorter::RowSorter(Less less, std::function<std::unique_ptr<RowSpill>()> makeSpill,
-                     std::size_t chunkRows)
-    : less_(std::move(less)), makeSpill_(std::move(makeSpill)), chunkRows_(chunkRows) {}
+RowSorter::RowSorter(Group group, std::function<void()> beforeSort,
+                     std::function<std::unique_ptr<RowSpill>()> makeSpill, std::size_t chunkRows)
+    : group_(std::move(group)),
+      beforeSort_(std::move(beforeSort)),
+      makeSpill_(std::move(makeSpill)),
+      chunkRows_(chunkRows) {}
 
 void RowSorter::add(const ReportRow& row) {
     if (chunk_.size() >= chunkRows_ || times_.size() >= kChunkTimeBytes) {
         spillChunk();
     }
-    Held held{row, static_cast<std::uint32_t>(times_.size()),
-              static_cast<std::uint32_t>(row.time.size())};
+    Held held;
+    held.row = row;
+    held.timeAt = static_cast<std::uint32_t>(times_.size());
+    held.timeSize = static_cast<std::uint32_t>(row.time.size());
     times_.append(row.time);
     chunk_.push_back(held);
 }
 
 void RowSorter::sortChunk() {
+    if (beforeSort_) {
+        beforeSort_();
+    }
     for (Held& h : chunk_) {
         h.row.time = std::string_view(times_).substr(h.timeAt, h.timeSize);
+        h.group = group_(h.row);
     }
     std::sort(chunk_.begin(), chunk_.end(),
-              [this](const Held& a, const Held& b) { return less_(a.row, b.row); });
+              [](const Held& a, const Held& b) { return before(a.group, a.row, b.group, b.row); });
 }
 
 void RowSorter::spillChunk() {
@@ -184,17 +240,22 @@ void RowSorter::forEach(const std::function<void(const ReportRow&)>& visit) {
         return;
     }
     spillChunk();
+    if (beforeSort_) {
+        beforeSort_();
+    }
     std::vector<std::unique_ptr<RunCursor>> cursors;
     for (const auto& [from, to] : runs_) {
         cursors.push_back(std::make_unique<RunCursor>(*spill_, from, to));
     }
     // The run whose row comes first on top.
+    std::vector<std::uint32_t> groups(cursors.size());
     auto later = [&](std::size_t a, std::size_t b) {
-        return less_(cursors[b]->row(), cursors[a]->row());
+        return before(groups[b], cursors[b]->row(), groups[a], cursors[a]->row());
     };
     std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heap(later);
     for (std::size_t k = 0; k < cursors.size(); ++k) {
         if (cursors[k]->next()) {
+            groups[k] = group_(cursors[k]->row());
             heap.push(k);
         }
     }
@@ -203,6 +264,7 @@ void RowSorter::forEach(const std::function<void(const ReportRow&)>& visit) {
         heap.pop();
         visit(cursors[k]->row());
         if (cursors[k]->next()) {
+            groups[k] = group_(cursors[k]->row());
             heap.push(k);
         }
     }

@@ -27,8 +27,16 @@ struct ReportRow {
     std::int32_t missed = 0;
     std::int32_t grade = 0;
     bool finished = false;
+    // A time of the form "2026-12-22T09:30:05+02:00" also as a number that sorts as the text
+    // does among times of that form (see packedTime).
+    bool timePacked = false;
+    std::uint64_t timeKey = 0;
     std::string_view time;  // valid while the row is looked at
 };
+
+// time of the form "YYYY-MM-DDTHH:MM:SS+HH:MM" (or "-HH:MM") as a number whose order is the
+// order of such texts; false for a time of any other form.
+bool packedTime(std::string_view time, std::uint64_t& key);
 
 // Bytes written one after another and read back from any place.
 class RowSpill {
@@ -45,10 +53,13 @@ std::unique_ptr<RowSpill> memorySpill();
 
 class RowSorter {
   public:
-    // less must order rows totally (seq decides the last tie). makeSpill is called when the
-    // first chunk is full.
-    using Less = std::function<bool(const ReportRow&, const ReportRow&)>;
-    RowSorter(Less less, std::function<std::unique_ptr<RowSpill>()> makeSpill,
+    // Rows are put in order of their group's place (group gives it: the place of the row's
+    // pupil or passage in print order), then of time, then of seq. beforeSort is called
+    // before rows are sorted or merged, for the places to be brought up to date. makeSpill is
+    // called when the first chunk is full.
+    using Group = std::function<std::uint32_t(const ReportRow&)>;
+    RowSorter(Group group, std::function<void()> beforeSort,
+              std::function<std::unique_ptr<RowSpill>()> makeSpill,
               std::size_t chunkRows = std::size_t{1} << 16);
 
     void add(const ReportRow& row);
@@ -61,13 +72,15 @@ class RowSorter {
   private:
     struct Held {
         ReportRow row;
+        std::uint32_t group = 0;
         std::uint32_t timeAt = 0;  // in times_
         std::uint32_t timeSize = 0;
     };
     void sortChunk();
     void spillChunk();
 
-    Less less_;
+    Group group_;
+    std::function<void()> beforeSort_;
     std::function<std::unique_ptr<RowSpill>()> makeSpill_;
     std::size_t chunkRows_;
     std::vector<Held> chunk_;

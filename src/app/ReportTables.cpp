@@ -49,12 +49,19 @@ bool harder(const GapRow& a, const GapRow& b) {
     return a.gap < b.gap;
 }
 
-// Records of one time zone carry ISO 8601 times, which sort as text; ties keep reading order.
-bool earlier(const ReportRow& a, const ReportRow& b) {
-    if (a.time != b.time) {
-        return a.time < b.time;
+bool plainAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x20 && b < 0x7F;
+    });
+}
+
+// Cells of whenText(time), without making it for the usual times.
+int whenWidth(std::string_view time) {
+    if (plainAscii(time)) {
+        return time.size() >= 16 && time[10] == 'T' ? 16 : static_cast<int>(time.size());
     }
-    return a.seq < b.seq;
+    return cellWidth(whenText(time));
 }
 
 }  // namespace
@@ -72,18 +79,17 @@ void RowMeasure::add(const ReportRow& row, int whenWidth) {
 }
 
 std::uint32_t ReportCounter::Texts::number(const std::string& text, bool& added) {
+    if (!texts.empty() && texts[last] == text) {
+        added = false;
+        return last;
+    }
     const auto [it, isNew] = numbers.try_emplace(text, static_cast<std::uint32_t>(texts.size()));
     added = isNew;
     if (isNew) {
         texts.push_back(text);
     }
-    return it->second;
-}
-
-std::size_t ReportCounter::PairHash::operator()(
-    const std::pair<std::string, std::string>& p) const {
-    const std::size_t a = std::hash<std::string>()(p.first);
-    return a ^ (std::hash<std::string>()(p.second) + 0x9E3779B97F4A7C15ULL + (a << 6) + (a >> 2));
+    last = it->second;
+    return last;
 }
 
 ReportCounter::ReportCounter(RowOrders orders, std::function<std::unique_ptr<RowSpill>()> makeSpill,
@@ -91,23 +97,45 @@ ReportCounter::ReportCounter(RowOrders orders, std::function<std::unique_ptr<Row
     if (!makeSpill) {
         makeSpill = memorySpill;
     }
-    byPupil_ = std::make_unique<RowSorter>(
-        [this](const ReportRow& a, const ReportRow& b) {
-            if (a.pupil != b.pupil) {
-                return pupilBefore(a.pupil, b.pupil);
-            }
-            return earlier(a, b);
-        },
-        makeSpill, chunkRows);
+    byPupil_ =
+        std::make_unique<RowSorter>([this](const ReportRow& r) { return pupilRank_[r.pupil]; },
+                                    [this] { rankPupils(); }, makeSpill, chunkRows);
     if (orders == RowOrders::PupilsAndPassages) {
         byPassage_ = std::make_unique<RowSorter>(
-            [this](const ReportRow& a, const ReportRow& b) {
-                if (a.passage != b.passage) {
-                    return passageBefore(a.passage, b.passage);
-                }
-                return earlier(a, b);
-            },
-            makeSpill, chunkRows);
+            [this](const ReportRow& r) { return passageRank_[r.passage]; },
+            [this] { rankPassages(); }, makeSpill, chunkRows);
+    }
+}
+
+void ReportCounter::rankPupils() {
+    if (pupilRank_.size() == pupils_.size()) {
+        return;
+    }
+    std::vector<std::uint32_t> order(pupils_.size());
+    for (std::uint32_t n = 0; n < order.size(); ++n) {
+        order[n] = n;
+    }
+    std::sort(order.begin(), order.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return pupilBefore(a, b); });
+    pupilRank_.resize(order.size());
+    for (std::uint32_t place = 0; place < order.size(); ++place) {
+        pupilRank_[order[place]] = place;
+    }
+}
+
+void ReportCounter::rankPassages() {
+    if (passageRank_.size() == passages_.size()) {
+        return;
+    }
+    std::vector<std::uint32_t> order(passages_.size());
+    for (std::uint32_t n = 0; n < order.size(); ++n) {
+        order[n] = n;
+    }
+    std::sort(order.begin(), order.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return passageBefore(a, b); });
+    passageRank_.resize(order.size());
+    for (std::uint32_t place = 0; place < order.size(); ++place) {
+        passageRank_[order[place]] = place;
     }
 }
 
@@ -150,38 +178,48 @@ void ReportCounter::add(const ResultRecord& r) {
         std::transform(key.begin(), key.end(), key.begin(), asciiLower);
         pupilKeys_.push_back(std::move(key));
         pupilWidths_.push_back(cellWidth(r.pupil));
+        passagesOfPupil_.emplace_back();
     }
     row.path = paths_.number(r.file, added);
+    if (added) {
+        bool ignored = false;
+        fileNameOfPath_.push_back(fileNames_.number(baseName(r.file), ignored));
+    }
     row.machine = machines_.number(r.machine, added);
+    row.timePacked = packedTime(r.time, row.timeKey);
 
-    auto key = std::make_pair(baseName(r.file), r.title);
+    const std::uint32_t title = titles_.number(r.title, added);
+    const std::uint64_t key = (std::uint64_t{fileNameOfPath_[row.path]} << 32) | title;
     const auto [it, isNew] =
         passageNumbers_.try_emplace(key, static_cast<std::uint32_t>(passages_.size()));
     row.passage = it->second;
     if (isNew) {
         PassageTable table;
-        table.file = std::move(key.first);
-        table.title = std::move(key.second);
+        table.file = fileNames_.texts[fileNameOfPath_[row.path]];
+        table.title = r.title;
         passageWidths_.emplace_back(cellWidth(table.file), cellWidth(table.title));
         passages_.push_back(std::move(table));
-        passagePupils_.emplace_back();
         gapsByNumber_.emplace_back();
     }
 
-    const int whenWidth = cellWidth(whenText(r.time));
+    const int whenCells = whenWidth(r.time);
     PupilTable& pupil = pupils_[row.pupil];
     ++pupil.exercises;
     pupil.gradeSum += r.grade;
-    pupil.measure.add(row, whenWidth);
+    pupil.measure.add(row, whenCells);
     pupil.measure.passage = std::max(pupil.measure.passage, passageWidths_[row.passage].first);
     pupil.measure.title = std::max(pupil.measure.title, passageWidths_[row.passage].second);
 
     PassageTable& passage = passages_[row.passage];
     ++passage.exercises;
     passage.gradeSum += r.grade;
-    passage.measure.add(row, whenWidth);
+    passage.measure.add(row, whenCells);
     passage.measure.pupil = std::max(passage.measure.pupil, pupilWidths_[row.pupil]);
-    passagePupils_[row.passage].insert(row.pupil);
+    std::vector<std::uint32_t>& done = passagesOfPupil_[row.pupil];
+    if (std::find(done.begin(), done.end(), row.passage) == done.end()) {
+        done.push_back(row.passage);
+        ++passage.pupils;
+    }
     countGaps(passage, r);
 
     byPupil_->add(row);
@@ -243,7 +281,6 @@ void ReportCounter::finish() {
     for (std::uint32_t n = 0; n < passages_.size(); ++n) {
         passageOrder_.push_back(n);
         PassageTable& passage = passages_[n];
-        passage.pupils = static_cast<int>(passagePupils_[n].size());
         passage.gaps.clear();
         for (const GapRow& row : gapsByNumber_[n]) {
             if (row.gap != 0) {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -105,31 +104,38 @@ class ReportCounter {
     void forEachByPassage(const std::function<void(const ReportRow&)>& visit);
 
   private:
+    // Texts by number. The last one asked for is remembered: a machine's file holds one
+    // machine's records, often one pupil's or one passage's one after another.
     struct Texts {
         std::unordered_map<std::string, std::uint32_t> numbers;
         std::vector<std::string> texts;
+        std::uint32_t last = 0;
         std::uint32_t number(const std::string& text, bool& added);
-    };
-    struct PairHash {
-        std::size_t operator()(const std::pair<std::string, std::string>& p) const;
     };
     void countGaps(PassageTable& passage, const ResultRecord& record);
     bool pupilBefore(std::uint32_t a, std::uint32_t b) const;
     bool passageBefore(std::uint32_t a, std::uint32_t b) const;
+    // Places of the pupils and passages so far in print order, for the sorters to compare.
+    void rankPupils();
+    void rankPassages();
 
     std::uint64_t seq_ = 0;
     Texts pupilNames_;
     Texts paths_;
     Texts machines_;
-    std::unordered_map<std::pair<std::string, std::string>, std::uint32_t, PairHash>
-        passageNumbers_;
+    Texts titles_;
+    Texts fileNames_;
+    std::vector<std::uint32_t> fileNameOfPath_;
+    std::unordered_map<std::uint64_t, std::uint32_t> passageNumbers_;  // file name, title
+    std::vector<std::uint32_t> pupilRank_;
+    std::vector<std::uint32_t> passageRank_;
     std::vector<PupilTable> pupils_;
     std::vector<std::string> pupilKeys_;  // the names with ASCII capitals lowered
     std::vector<int> pupilWidths_;
     std::vector<PassageTable> passages_;
     std::vector<std::pair<int, int>> passageWidths_;
-    std::vector<std::unordered_set<std::uint32_t>> passagePupils_;
-    std::vector<std::vector<GapRow>> gapsByNumber_;  // per passage, gap n at n
+    std::vector<std::vector<std::uint32_t>> passagesOfPupil_;  // each a pupil's, few
+    std::vector<std::vector<GapRow>> gapsByNumber_;            // per passage, gap n at n
     std::vector<std::uint32_t> pupilOrder_;
     std::vector<std::uint32_t> passageOrder_;
     std::unique_ptr<RowSorter> byPupil_;
