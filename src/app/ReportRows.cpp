@@ -39,9 +39,28 @@ void putRow(std::string& out, const ReportRow& r) {
                   r.missed,
                   r.grade,
                   (r.finished ? 1U : 0U) | (r.timePacked ? 2U : 0U),
-                  static_cast<std::uint32_t>(r.time.size())};
+                  r.timePacked ? 0U : static_cast<std::uint32_t>(r.time.size())};
     out.append(reinterpret_cast<const char*>(&f), sizeof f);
-    out.append(r.time);
+    // A time kept as a number is made again from it.
+    if (!r.timePacked) {
+        out.append(r.time);
+    }
+}
+
+constexpr std::string_view kTimeForm = "dddd-dd-ddTdd:dd:dd+dd:dd";
+
+// The text of a time packed by packedTime.
+void unpackTime(std::uint64_t key, std::string& time) {
+    time.assign(kTimeForm);
+    for (std::size_t k = kTimeForm.size(); k-- > 0;) {
+        if (kTimeForm[k] == 'd') {
+            time[k] = static_cast<char>('0' + key % 10);
+            key /= 10;
+        } else if (kTimeForm[k] == '+') {
+            time[k] = key % 2 == 1 ? '-' : '+';
+            key /= 2;
+        }
+    }
 }
 
 // Rows in order of group, time, then reading order. Records of one time zone carry ISO 8601
@@ -88,9 +107,13 @@ class RunCursor {
         if (!take(reinterpret_cast<char*>(&f), sizeof f)) {
             return false;
         }
-        time_.resize(f.timeSize);
-        if (!take(time_.data(), f.timeSize)) {
-            throw std::runtime_error("a spilled row is cut short");
+        if ((f.finished & 2U) != 0) {
+            unpackTime(f.timeKey, time_);
+        } else {
+            time_.resize(f.timeSize);
+            if (!take(time_.data(), f.timeSize)) {
+                throw std::runtime_error("a spilled row is cut short");
+            }
         }
         row_ = ReportRow{f.seq,
                          f.timeSpentMs,
@@ -149,7 +172,7 @@ class RunCursor {
 }  // namespace
 
 bool packedTime(std::string_view t, std::uint64_t& key) {
-    constexpr std::string_view kForm = "dddd-dd-ddTdd:dd:dd+dd:dd";
+    constexpr std::string_view kForm = kTimeForm;
     if (t.size() != kForm.size()) {
         return false;
     }

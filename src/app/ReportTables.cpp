@@ -79,17 +79,44 @@ void RowMeasure::add(const ReportRow& row, int whenWidth) {
 }
 
 std::uint32_t ReportCounter::Texts::number(const std::string& text, bool& added) {
+    added = false;
     if (!texts.empty() && texts[last] == text) {
-        added = false;
         return last;
     }
-    const auto [it, isNew] = numbers.try_emplace(text, static_cast<std::uint32_t>(texts.size()));
-    added = isNew;
-    if (isNew) {
-        texts.push_back(text);
+    if ((texts.size() + 1) * 2 > slots.size()) {
+        grow();
     }
-    last = it->second;
-    return last;
+    const std::uint64_t hash = std::hash<std::string>()(text);
+    const std::uint64_t tag = hash >> 32;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = slots[i];
+        if (slot == 0) {
+            texts.push_back(text);
+            last = static_cast<std::uint32_t>(texts.size() - 1);
+            slots[i] = (tag << 32) | (last + 1);
+            added = true;
+            return last;
+        }
+        const auto n = static_cast<std::uint32_t>((slot & 0xFFFFFFFFU) - 1);
+        if ((slot >> 32) == tag && texts[n] == text) {
+            last = n;
+            return n;
+        }
+    }
+}
+
+void ReportCounter::Texts::grow() {
+    slots.assign(std::max<std::size_t>(64, slots.size() * 2), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t n = 0; n < texts.size(); ++n) {
+        const std::uint64_t hash = std::hash<std::string>()(texts[n]);
+        std::size_t i = hash & mask;
+        while (slots[i] != 0) {
+            i = (i + 1) & mask;
+        }
+        slots[i] = ((hash >> 32) << 32) | (n + 1);
+    }
 }
 
 ReportCounter::ReportCounter(RowOrders orders, std::function<std::unique_ptr<RowSpill>()> makeSpill,
@@ -178,7 +205,6 @@ void ReportCounter::add(const ResultRecord& r) {
         std::transform(key.begin(), key.end(), key.begin(), asciiLower);
         pupilKeys_.push_back(std::move(key));
         pupilWidths_.push_back(cellWidth(r.pupil));
-        passagesOfPupil_.emplace_back();
     }
     row.path = paths_.number(r.file, added);
     if (added) {
@@ -200,6 +226,7 @@ void ReportCounter::add(const ResultRecord& r) {
         passageWidths_.emplace_back(cellWidth(table.file), cellWidth(table.title));
         passages_.push_back(std::move(table));
         gapsByNumber_.emplace_back();
+        pupilsOfPassage_.emplace_back();
     }
 
     const int whenCells = whenWidth(r.time);
@@ -214,11 +241,17 @@ void ReportCounter::add(const ResultRecord& r) {
     ++passage.exercises;
     passage.gradeSum += r.grade;
     passage.measure.add(row, whenCells);
-    passage.measure.pupil = std::max(passage.measure.pupil, pupilWidths_[row.pupil]);
-    std::vector<std::uint32_t>& done = passagesOfPupil_[row.pupil];
-    if (std::find(done.begin(), done.end(), row.passage) == done.end()) {
-        done.push_back(row.passage);
+    std::vector<std::uint64_t>& seen = pupilsOfPassage_[row.passage];
+    const std::size_t word = row.pupil / 64;
+    const std::uint64_t bit = std::uint64_t{1} << (row.pupil % 64);
+    if (seen.size() <= word) {
+        seen.resize(word + 1);
+    }
+    if ((seen[word] & bit) == 0) {
+        seen[word] |= bit;
         ++passage.pupils;
+        // The widest name of the passage's pupils.
+        passage.measure.pupil = std::max(passage.measure.pupil, pupilWidths_[row.pupil]);
     }
     countGaps(passage, r);
 

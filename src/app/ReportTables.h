@@ -106,11 +106,14 @@ class ReportCounter {
   private:
     // Texts by number. The last one asked for is remembered: a machine's file holds one
     // machine's records, often one pupil's or one passage's one after another.
+    // (A table of open addressing: a district's tens of thousands of names are looked up a
+    // million times, and each step of a chained table's lookup is a miss of the cache.)
     struct Texts {
-        std::unordered_map<std::string, std::uint32_t> numbers;
         std::vector<std::string> texts;
+        std::vector<std::uint64_t> slots;  // a text's hash above, its number + 1 below; 0: free
         std::uint32_t last = 0;
         std::uint32_t number(const std::string& text, bool& added);
+        void grow();
     };
     void countGaps(PassageTable& passage, const ResultRecord& record);
     bool pupilBefore(std::uint32_t a, std::uint32_t b) const;
@@ -134,8 +137,9 @@ class ReportCounter {
     std::vector<int> pupilWidths_;
     std::vector<PassageTable> passages_;
     std::vector<std::pair<int, int>> passageWidths_;
-    std::vector<std::vector<std::uint32_t>> passagesOfPupil_;  // each a pupil's, few
-    std::vector<std::vector<GapRow>> gapsByNumber_;            // per passage, gap n at n
+    // For each passage a bit for each pupil who did it: small enough to stay in the cache.
+    std::vector<std::vector<std::uint64_t>> pupilsOfPassage_;
+    std::vector<std::vector<GapRow>> gapsByNumber_;  // per passage, gap n at n
     std::vector<std::uint32_t> pupilOrder_;
     std::vector<std::uint32_t> passageOrder_;
     std::unique_ptr<RowSorter> byPupil_;
