@@ -5,8 +5,9 @@
 # with) natively.
 # Usage: scripts/bench-report.sh [--sizes="10000 100000 1000000"] [--before=ZORVIN_BINARY]
 # (--before adds a column of an earlier build's --report, measured in the same run.)
-# It builds two releases in build-bench-report/ (with simdjson, and without it). The files are
-# made once, from real --results lines of headless runs of the sample passages, and kept there.
+# It builds two releases in build-bench-report/ (with simdjson, and without it; BENCH_JOBS
+# compile jobs, 6 by default). The files are made once, from real --results lines of headless
+# runs of the sample passages, and kept there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sizes="10000 100000 1000000"
@@ -24,7 +25,7 @@ for kind in fast portable; do
   simd=ON; [ $kind = portable ] && simd=OFF
   cmake -S . -B "$work/$kind" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIN_TESTS=OFF \
         -DZORVIN_WINDOW=OFF -DZORVIN_SIMDJSON=$simd >/dev/null
-  cmake --build "$work/$kind" --target zorvin >/dev/null
+  cmake --build "$work/$kind" --target zorvin -j "${BENCH_JOBS:-6}" >/dev/null
 done
 bin=$work/fast/src/zorvin
 portable=$work/portable/src/zorvin
