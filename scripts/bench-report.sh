@@ -64,7 +64,7 @@ measure() {
   python3 -c "print('%.2f %.1f' % ($user + $sys, $kb / 1024))"
 }
 
-printf '| records (file size) |%s --report CPU, peak | records/s | --report --csv | portable reader | streaming jq group-by | cat > /dev/null |\n' \
+printf '| records (file size) |%s --report CPU, peak | records/s | --report --csv | portable reader | streaming jq group-by passage | cat > /dev/null |\n' \
   "${before:+ before: --report |}"
 printf '|---|%s---|---|---|---|---|---|\n' "${before:+---|}"
 for n in $sizes; do
@@ -79,8 +79,10 @@ for n in $sizes; do
   read -r rcpu rmem < <(measure "$bin" --report "$file")
   read -r ccpu cmem < <(measure "$bin" --report --csv "$file")
   read -r pcpu pmem < <(measure "$portable" --report "$file")
+  # Grouped by passage: jq 1.6 copies an object for every update, so a group by pupil (tens of
+  # thousands of keys) would measure that instead of reading.
   read -r jcpu jmem < <(measure jq -n -c 'reduce inputs as $r ({};
-      .[$r.pupil].n += 1 | .[$r.pupil].grades += $r.grade)' "$file")
+      .[$r.file].n += 1 | .[$r.file].grades += $r.grade)' "$file")
   start=$(date +%s%N); cat "$file" > /dev/null; end=$(date +%s%N)
   rate=$(python3 -c "print('{:,}'.format(int($n / max($rcpu, 0.005))))")
   printf '| %s (%s MB) |%s %s s, %s MB | %s | %s s, %s MB | %s s, %s MB | %s s, %s MB | %s ms |\n' \
