@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/Report.h"
+#include "app/ReportFiles.h"
 #include "app/ReportFormat.h"
 #include "app/ReportTables.h"
 #include "app/ResultRecord.h"
@@ -380,6 +385,44 @@ TEST(Report, WhatIsNotARegularFileIsRefusedUnread) {
         EXPECT_EQ(err.str(),
                   "zorvin: " + path + ": cannot read: not a regular file (a device or a pipe)\n");
         EXPECT_EQ(out.str(), "No results recorded.\n");
+    }
+}
+
+// The rows of a large report wait in a temporary file: what is written reads back from any
+// place, and the file has no name left in TMPDIR to be found or to stay behind.
+TEST(Report, TheTemporaryFileOfRowsReadsBackAndLeavesNoName) {
+    Sandbox box;
+    const std::string dir = box.io("tmp");
+    std::filesystem::create_directories(dir);
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before != nullptr ? before : "";
+    ::setenv("TMPDIR", dir.c_str(), 1);
+    std::unique_ptr<RowSpill> spill = temporaryFileSpill();
+    if (before != nullptr) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i) {
+        bytes += std::to_string(i) + ",";
+    }
+    spill->write(bytes.substr(0, 1000));
+    spill->write(bytes.substr(1000));
+    std::string back(20, '\0');
+    for (const std::size_t at : {std::size_t{0}, std::size_t{995}, bytes.size() - 20}) {
+        ASSERT_EQ(spill->read(at, back.data(), back.size()), back.size());
+        EXPECT_EQ(back, bytes.substr(at, 20));
+    }
+    EXPECT_EQ(spill->read(bytes.size(), back.data(), back.size()), 0U);
+
+    ::setenv("TMPDIR", box.io("no-such-dir").c_str(), 1);
+    EXPECT_THROW(temporaryFileSpill(), std::runtime_error);
+    if (before != nullptr) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
     }
 }
 
