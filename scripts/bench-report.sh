@@ -57,14 +57,16 @@ PY
   done
 fi
 
-# Seconds of CPU (user + system) and peak memory in MB of a command, its output thrown away.
+# Seconds of CPU (user + system) and peak memory in MB of a command, its output thrown away;
+# the elapsed seconds of the last one measured in $work/elapsed.
 measure() {
-  /usr/bin/time -f "%U %S %M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || true
-  read -r user sys kb < "$work/time"
+  /usr/bin/time -f "%U %S %M %e" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || true
+  read -r user sys kb elapsed < "$work/time"
+  echo "$elapsed" > "$work/elapsed"
   python3 -c "print('%.2f %.1f' % ($user + $sys, $kb / 1024))"
 }
 
-printf '| records (file size) |%s --report CPU, peak | records/s | --report --csv | portable reader | streaming jq group-by passage | cat > /dev/null |\n' \
+printf '| records (file size) |%s --report CPU, peak (elapsed) | records/s | --report --csv | portable reader | streaming jq group-by passage | cat > /dev/null |\n' \
   "${before:+ before: --report |}"
 printf '|---|%s---|---|---|---|---|---|\n' "${before:+---|}"
 for n in $sizes; do
@@ -77,6 +79,7 @@ for n in $sizes; do
     old=" $bcpu s, $bmem MB |"
   fi
   read -r rcpu rmem < <(measure "$bin" --report "$file")
+  rwall=$(cat "$work/elapsed")
   read -r ccpu cmem < <(measure "$bin" --report --csv "$file")
   read -r pcpu pmem < <(measure "$portable" --report "$file")
   # Grouped by passage: jq 1.6 copies an object for every update, so a group by pupil (tens of
@@ -85,7 +88,7 @@ for n in $sizes; do
       .[$r.file].n += 1 | .[$r.file].grades += $r.grade)' "$file")
   start=$(date +%s%N); cat "$file" > /dev/null; end=$(date +%s%N)
   rate=$(python3 -c "print('{:,}'.format(int($n / max($rcpu, 0.005))))")
-  printf '| %s (%s MB) |%s %s s, %s MB | %s | %s s, %s MB | %s s, %s MB | %s s, %s MB | %s ms |\n' \
-    "$(python3 -c "print('{:,}'.format($n))")" "$mb" "$old" "$rcpu" "$rmem" "$rate" "$ccpu" "$cmem" \
+  printf '| %s (%s MB) |%s %s s, %s MB (%s s) | %s | %s s, %s MB | %s s, %s MB | %s s, %s MB | %s ms |\n' \
+    "$(python3 -c "print('{:,}'.format($n))")" "$mb" "$old" "$rcpu" "$rmem" "$rwall" "$rate" "$ccpu" "$cmem" \
     "$pcpu" "$pmem" "$jcpu" "$jmem" "$(( (end - start) / 1000000 ))"
 done

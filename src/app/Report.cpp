@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "app/RecordPipe.h"
 #include "app/ReportFiles.h"
 #include "app/ReportFormat.h"
 #include "app/ReportTables.h"
@@ -18,13 +19,18 @@ int runReport(const std::vector<std::string>& paths, bool csv, std::ostream& out
                               temporaryFileSpill);
         std::vector<std::string> files;
         int code = resultsFilesOf(paths, files, err) ? exitcode::kOk : exitcode::kFatal;
-        for (const std::string& path : files) {
-            ResultsReader reader(path, err, [&](const ResultRecord& r) { counter.add(r); });
-            if (!readResultsBytes(
-                    path, [&](std::string_view bytes) { reader.feed(bytes); }, err)) {
-                code = exitcode::kFatal;
+        {
+            // This thread reads and parses; the pipe's counts and sorts.
+            RecordPipe pipe([&](const ResultRecord& r) { counter.add(r); });
+            for (const std::string& path : files) {
+                ResultsReader reader(path, err, [&](const ResultRecord& r) { pipe.put(r); });
+                if (!readResultsBytes(
+                        path, [&](std::string_view bytes) { reader.feed(bytes); }, err)) {
+                    code = exitcode::kFatal;
+                }
+                reader.finish();
             }
-            reader.finish();
+            pipe.finish();
         }
         counter.finish();
         if (csv) {
