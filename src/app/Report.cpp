@@ -3,7 +3,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/RecordPipe.h"
 #include "app/ReportFiles.h"
 #include "app/ReportFormat.h"
 #include "app/ReportTables.h"
@@ -19,18 +18,13 @@ int runReport(const std::vector<std::string>& paths, bool csv, std::ostream& out
                               temporaryFileSpill);
         std::vector<std::string> files;
         int code = resultsFilesOf(paths, files, err) ? exitcode::kOk : exitcode::kFatal;
-        {
-            // This thread reads and parses; the pipe's counts and sorts.
-            RecordPipe pipe([&](const ResultRecord& r) { counter.add(r); });
-            for (const std::string& path : files) {
-                ResultsReader reader(path, err, [&](const ResultRecord& r) { pipe.put(r); });
-                if (!readResultsBytes(
-                        path, [&](std::string_view bytes) { reader.feed(bytes); }, err)) {
-                    code = exitcode::kFatal;
-                }
-                reader.finish();
+        for (const std::string& path : files) {
+            ResultsReader reader(path, err, [&](const ResultRecord& r) { counter.add(r); });
+            if (!readResultsBytes(
+                    path, [&](std::string_view bytes) { reader.feed(bytes); }, err)) {
+                code = exitcode::kFatal;
             }
-            pipe.finish();
+            reader.finish();
         }
         counter.finish();
         if (csv) {

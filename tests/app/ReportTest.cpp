@@ -7,13 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/RecordPipe.h"
 #include "app/Report.h"
 #include "app/ReportFiles.h"
 #include "app/ReportFormat.h"
@@ -426,35 +424,6 @@ TEST(Report, TheTemporaryFileOfRowsReadsBackAndLeavesNoName) {
     } else {
         ::unsetenv("TMPDIR");
     }
-}
-
-// Records handed to the counting thread arrive all, once and in order, however many batches
-// they fill; what the counting throws (memory run out) comes back to the reader.
-TEST(Report, RecordsCrossToTheCountingThreadInOrder) {
-    constexpr int kRecords = 5000;
-    std::vector<std::int64_t> taken;
-    RecordPipe pipe([&](const ResultRecord& r) { taken.push_back(r.timeSpentMs); });
-    ResultRecord r;
-    for (int i = 0; i < kRecords; ++i) {
-        r.timeSpentMs = i;
-        pipe.put(r);
-    }
-    pipe.finish();
-    ASSERT_EQ(taken.size(), std::size_t{kRecords});
-    for (int i = 0; i < kRecords; ++i) {
-        ASSERT_EQ(taken[static_cast<std::size_t>(i)], i);
-    }
-
-    RecordPipe failing([](const ResultRecord& record) {
-        if (record.timeSpentMs == 3000) {
-            throw std::bad_alloc();
-        }
-    });
-    for (int i = 0; i < kRecords; ++i) {
-        r.timeSpentMs = i;
-        failing.put(r);
-    }
-    EXPECT_THROW(failing.finish(), std::bad_alloc);
 }
 
 }  // namespace
