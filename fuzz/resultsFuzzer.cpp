@@ -1,5 +1,6 @@
-// Any bytes as a results file: the report reads what records it can, warns about the rest, and
-// prints its tables with no control character of the file reaching the terminal.
+// Any bytes as a results file, cut into pieces anywhere: the report reads what records it can,
+// warns about the rest, and prints its tables with no control character of the file reaching
+// the terminal.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,23 +36,36 @@ bool noControl(const std::string& text, bool csv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::ostringstream warnings;
-    const std::vector<zorvin::ResultRecord> records =
-        zorvin::readResults(bytes, "fuzz.jsonl", warnings);
-    const zorvin::ReportTables tables = zorvin::buildReportTables(records);
-    std::size_t counted = 0;
-    for (const auto& pupil : tables.pupils) {
-        counted += pupil.records.size();
+    for (const bool csv : {false, true}) {
+        std::ostringstream warnings;
+        // Small chunks, so that the merging of spilled rows is fuzzed too.
+        zorvin::ReportCounter counter(
+            csv ? zorvin::RowOrders::PupilsOnly : zorvin::RowOrders::PupilsAndPassages,
+            zorvin::memorySpill, 3);
+        std::uint64_t read = 0;
+        zorvin::ResultsReader reader("fuzz.jsonl", warnings, [&](const zorvin::ResultRecord& r) {
+            ++read;
+            counter.add(r);
+        });
+        const std::size_t half = size / 2;
+        reader.feed(bytes.substr(0, half));
+        reader.feed(bytes.substr(half));
+        reader.finish();
+        counter.finish();
+        require(counter.records() == read);
+        std::uint64_t rows = 0;
+        for (const auto& passage : counter.passages()) {
+            require(passage.withGapOutcomes <= passage.exercises);
+            rows += static_cast<std::uint64_t>(passage.exercises);
+        }
+        require(rows == read);
+        std::ostringstream out;
+        if (csv) {
+            zorvin::printReportCsv(counter, out);
+        } else {
+            zorvin::printReportText(counter, out);
+        }
+        require(noControl(out.str(), csv));
     }
-    require(counted == records.size());
-    for (const auto& passage : tables.passages) {
-        require(passage.withGapOutcomes <= static_cast<int>(passage.records.size()));
-    }
-    std::ostringstream text;
-    zorvin::printReportText(tables, text);
-    require(noControl(text.str(), false));
-    std::ostringstream csv;
-    zorvin::printReportCsv(tables, csv);
-    require(noControl(csv.str(), true));
     return 0;
 }

@@ -12,7 +12,8 @@ set -euo pipefail
 purpose=${1:-test}
 
 run=(cmake ninja-build g++ pkgconf python3 libncurses-dev libsdl2-dev libfribidi-dev
-     libasound2-dev libpng-dev unifont nlohmann-json3-dev libzip-dev)
+     libasound2-dev libpng-dev unifont nlohmann-json3-dev libzip-dev
+     libsimdjson-dev)
 # Debian's emscripten runs its tools with the machine's Node.js (a machine that brings its own
 # keeps it); the page's FriBidi is built from Debian's source package, which dpkg-source
 # unpacks.
@@ -20,7 +21,7 @@ web=(emscripten dpkg-dev)
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   web+=(nodejs npm)
 fi
-bench=(dialog time)
+bench=(dialog time jq)
 test=(clang clang-tidy clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
       tmux xvfb chromium
       # The learning-platform package's manifest is checked against its schemas.

@@ -1,5 +1,9 @@
 #include "app/Report.h"
 
+#include <new>
+#include <stdexcept>
+
+#include "app/ReportFiles.h"
 #include "app/ReportFormat.h"
 #include "app/ReportTables.h"
 #include "app/ResultsReader.h"
@@ -9,23 +13,36 @@ namespace zorvin {
 
 int runReport(const std::vector<std::string>& paths, bool csv, std::ostream& out,
               std::ostream& err) {
-    std::vector<ResultRecord> records;
-    int code = exitcode::kOk;
-    for (const std::string& path : paths) {
-        if (!readResultsFile(path, records, err)) {
-            code = exitcode::kFatal;
+    try {
+        ReportCounter counter(csv ? RowOrders::PupilsOnly : RowOrders::PupilsAndPassages,
+                              temporaryFileSpill);
+        std::vector<std::string> files;
+        int code = resultsFilesOf(paths, files, err) ? exitcode::kOk : exitcode::kFatal;
+        for (const std::string& path : files) {
+            ResultsReader reader(path, err, [&](const ResultRecord& r) { counter.add(r); });
+            if (!readResultsBytes(
+                    path, [&](std::string_view bytes) { reader.feed(bytes); }, err)) {
+                code = exitcode::kFatal;
+            }
+            reader.finish();
         }
+        counter.finish();
+        if (csv) {
+            printReportCsv(counter, out);
+        } else {
+            printReportText(counter, out);
+        }
+        out << std::flush;
+        return code;
+    } catch (const std::bad_alloc&) {
+        out << std::flush;
+        err << "zorvin: out of memory\n";
+        return exitcode::kOutOfMemory;
+    } catch (const std::runtime_error& e) {
+        out << std::flush;
+        err << "zorvin: " << e.what() << "\n";
+        return exitcode::kFatal;
     }
-    const ReportTables tables = buildReportTables(records);
-    if (csv) {
-        printReportCsv(tables, out);
-    } else if (records.empty()) {
-        out << "No results recorded.\n";
-    } else {
-        printReportText(tables, out);
-    }
-    out << std::flush;
-    return code;
 }
 
 }  // namespace zorvin

@@ -1,56 +1,41 @@
 #include "app/ReportFormat.h"
 
-#include <clocale>
-#include <cwchar>
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "screen/Cp862.h"
 
 namespace zorvin {
 
 namespace {
 
-constexpr char32_t kReplacement = U'\uFFFD';
+// Output is gathered and written a large piece at a time: a district's report has millions of
+// lines.
+class Buffered {
+  public:
+    explicit Buffered(std::ostream& out) : out_(out) {}
+    ~Buffered() { flush(); }
+    Buffered(const Buffered&) = delete;
+    Buffered& operator=(const Buffered&) = delete;
 
-// Cells a text takes on a terminal: combining points (Hebrew vowel signs) take none.
-int displayWidth(const std::string& text) {
-    // wcwidth needs a UTF-8 character type, which the program's own locale may not have.
-    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    int width = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const long cp = decodeUtf8(text, i);
-        int w = 1;
-        if (utf8 != static_cast<locale_t>(0) && cp > 0x7F) {
-            const locale_t previous = ::uselocale(utf8);
-            w = ::wcwidth(static_cast<wchar_t>(cp));
-            ::uselocale(previous);
-            if (w < 0) {
-                w = 1;
-            }
+    std::string& text() { return text_; }
+    void lineDone() {
+        if (text_.size() >= kPiece) {
+            flush();
         }
-        width += w;
     }
-    return width;
-}
-
-std::string whenText(const std::string& iso) {
-    // "2026-12-22T09:30:05+02:00" is shown "2026-12-22 09:30".
-    if (iso.size() >= 16 && iso[10] == 'T') {
-        return iso.substr(0, 10) + " " + iso.substr(11, 5);
+    void flush() {
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
     }
-    return iso;
-}
 
-std::string durationText(std::int64_t ms) {
-    const std::int64_t seconds = ms < 0 ? 0 : ms / 1000;
-    const std::int64_t h = seconds / 3600;
-    const std::int64_t m = seconds / 60 % 60;
-    const std::int64_t s = seconds % 60;
-    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    return (h > 0 ? std::to_string(h) + ":" + two(m) : std::to_string(m)) + ":" + two(s);
-}
+  private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::ostream& out_;
+    std::string text_;
+};
 
 std::string numbers(const std::vector<int>& list, const char* between) {
     std::string out;
@@ -80,52 +65,281 @@ std::string plural(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// A text table: a header row, then rows; columns marked numeric are aligned right. The last
-// column is never padded, so a text in reading order there is not pushed about by blanks.
-class TextTable {
+// A cell of a text table: its printable text and the terminal cells it takes.
+struct Cell {
+    std::string_view text;
+    int width = 0;
+    bool numeric = false;
+};
+
+// One line of a text table: columns marked numeric are aligned right. The last column is
+// never padded, so a text in reading order there is not pushed about by blanks.
+template <std::size_t N>
+void tableLine(std::string& line, const std::array<Cell, N>& cells,
+               const std::array<int, N>& widths) {
+    line += "  ";
+    for (std::size_t c = 0; c < N; ++c) {
+        const std::size_t pad = static_cast<std::size_t>(std::max(0, widths[c] - cells[c].width));
+        const bool last = c + 1 == N;
+        if (cells[c].numeric) {
+            line.append(pad, ' ');
+            line += cells[c].text;
+        } else {
+            line += cells[c].text;
+            if (!last) {
+                line.append(pad, ' ');
+            }
+        }
+        if (!last) {
+            line += "  ";
+        }
+    }
+    line += '\n';
+}
+
+template <std::size_t N>
+std::array<int, N> headerWidths(const std::array<const char*, N>& header) {
+    std::array<int, N> widths{};
+    for (std::size_t c = 0; c < N; ++c) {
+        widths[c] = static_cast<int>(std::string_view(header[c]).size());
+    }
+    return widths;
+}
+
+template <std::size_t N>
+void headerLine(std::string& line, const std::array<const char*, N>& header,
+                const std::array<int, N>& widths, const std::array<bool, N>& numeric) {
+    std::array<Cell, N> cells;
+    for (std::size_t c = 0; c < N; ++c) {
+        cells[c] = {header[c], static_cast<int>(std::string_view(header[c]).size()), numeric[c]};
+    }
+    tableLine(line, cells, widths);
+}
+
+// A whole number written into a cell's own room, without a text made for it.
+class NumberCell {
   public:
-    TextTable(std::vector<std::string> header, std::vector<bool> numeric)
-        : numeric_(std::move(numeric)) {
-        rows_.push_back(std::move(header));
+    void set(std::int64_t n, bool percent = false) {
+        char* end = std::to_chars(digits_.data(), digits_.data() + kRoom, n).ptr;
+        if (percent) {
+            *end++ = '%';
+        }
+        size_ = static_cast<std::size_t>(end - digits_.data());
     }
-    void add(std::vector<std::string> row) {
-        for (std::string& cell : row) {
-            cell = printable(cell);
-        }
-        rows_.push_back(std::move(row));
-    }
-    void print(std::ostream& out) const {
-        std::vector<int> widths(numeric_.size(), 0);
-        for (const auto& row : rows_) {
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                widths[c] = std::max(widths[c], displayWidth(row[c]));
-            }
-        }
-        for (const auto& row : rows_) {
-            std::string line = "  ";
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                const std::string pad(static_cast<std::size_t>(widths[c] - displayWidth(row[c])),
-                                      ' ');
-                const bool last = c + 1 == row.size();
-                if (numeric_[c]) {
-                    line += pad + row[c];
-                } else {
-                    line += row[c] + (last ? "" : pad);
-                }
-                if (!last) {
-                    line += "  ";
-                }
-            }
-            out << line << "\n";
-        }
+    Cell cell() const {
+        return {std::string_view(digits_.data(), size_), static_cast<int>(size_), true};
     }
 
   private:
-    std::vector<bool> numeric_;
-    std::vector<std::vector<std::string>> rows_;
+    static constexpr std::size_t kRoom = 24;
+    std::array<char, kRoom + 1> digits_{};
+    std::size_t size_ = 0;
 };
 
-std::string csvCell(const std::string& text, bool isText) {
+// The cells of a row's time and figures; the texts keep their room from row to row.
+struct Figures {
+    std::string when;
+    int whenWidth = 0;
+    NumberCell gaps, firstTry, secondTry, missed, grade;
+    std::string time;
+    std::int64_t timeOf = -1;
+
+    void of(const ReportRow& r) {
+        if (r.timePacked) {
+            // "2026-12-22T09:30:05+02:00" shown "2026-12-22 09:30".
+            when.assign(r.time.substr(0, 16));
+            when[10] = ' ';
+            whenWidth = 16;
+        } else {
+            when = printable(whenText(r.time));
+            whenWidth = cellWidth(when);
+        }
+        gaps.set(r.gaps);
+        firstTry.set(r.firstTry);
+        secondTry.set(r.secondTry);
+        missed.set(r.missed);
+        grade.set(r.grade, true);
+        if (r.timeSpentMs != timeOf) {
+            time = durationText(r.timeSpentMs);
+            timeOf = r.timeSpentMs;
+        }
+    }
+    Cell timeCell() const { return {time, static_cast<int>(time.size()), true}; }
+};
+
+int finishedWidth(const RowMeasure& m) {
+    return m.anyLeft ? 4 : 3;
+}
+
+int timeWidth(const RowMeasure& m) {
+    return cellWidth(durationText(m.timeSpentMs));
+}
+
+constexpr std::array<const char*, 10> kPupilHeader = {"When",    "Passage", "Finished", "Gaps",
+                                                      "1st try", "2nd try", "Missed",   "Grade",
+                                                      "Time",    "Title"};
+constexpr std::array<bool, 10> kPupilNumeric = {false, false, false, true, true,
+                                                true,  true,  true,  true, false};
+constexpr std::array<const char*, 9> kPassageHeader = {
+    "When", "Finished", "Gaps", "1st try", "2nd try", "Missed", "Grade", "Time", "Pupil"};
+constexpr std::array<bool, 9> kPassageNumeric = {false, false, true, true, true,
+                                                 true,  true,  true, false};
+
+std::array<int, 10> pupilWidths(const RowMeasure& m) {
+    std::array<int, 10> w = headerWidths(kPupilHeader);
+    const std::array<int, 10> rows = {m.when,       m.passage,   finishedWidth(m), m.gaps,
+                                      m.firstTry,   m.secondTry, m.missed,         m.grade + 1,
+                                      timeWidth(m), m.title};
+    for (std::size_t c = 0; c < w.size(); ++c) {
+        w[c] = std::max(w[c], rows[c]);
+    }
+    return w;
+}
+
+std::array<int, 9> passageWidths(const RowMeasure& m) {
+    std::array<int, 9> w = headerWidths(kPassageHeader);
+    const std::array<int, 9> rows = {m.when,      finishedWidth(m), m.gaps,
+                                     m.firstTry,  m.secondTry,      m.missed,
+                                     m.grade + 1, timeWidth(m),     m.pupil};
+    for (std::size_t c = 0; c < w.size(); ++c) {
+        w[c] = std::max(w[c], rows[c]);
+    }
+    return w;
+}
+
+// The gap table of a passage: few rows, measured and printed at once.
+void printGaps(const PassageTable& passage, std::string& text) {
+    constexpr std::array<const char*, 7> header = {
+        "Gap", "1st try", "2nd try", "Missed", "Not reached", "Most chosen wrong answer", "Answer"};
+    constexpr std::array<bool, 7> numeric = {true, true, true, true, true, false, false};
+    std::vector<std::array<std::string, 7>> rows;
+    std::array<int, 7> widths = headerWidths(header);
+    for (const GapRow& g : passage.gaps) {
+        rows.push_back({std::to_string(g.gap), std::to_string(g.firstTry),
+                        std::to_string(g.secondTry), std::to_string(g.missed),
+                        std::to_string(g.notReached), mostWrongText(g), printable(g.answer)});
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            widths[c] = std::max(widths[c], cellWidth(rows.back()[c]));
+        }
+    }
+    headerLine(text, header, widths, numeric);
+    for (const auto& row : rows) {
+        std::array<Cell, 7> cells;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            cells[c] = {row[c], cellWidth(row[c]), numeric[c]};
+        }
+        tableLine(text, cells, widths);
+    }
+}
+
+void printPupils(ReportCounter& counter, Buffered& out) {
+    std::vector<std::string> files;
+    std::vector<std::string> titles;
+    for (const PassageTable& p : counter.passages()) {
+        files.push_back(printable(p.file));
+        titles.push_back(printable(p.title));
+    }
+    bool open = false;
+    std::uint32_t current = 0;
+    std::array<int, 10> widths{};
+    Figures f;
+    counter.forEachByPupil([&](const ReportRow& r) {
+        std::string& text = out.text();
+        if (!open || r.pupil != current) {
+            if (open) {
+                text += '\n';
+            }
+            open = true;
+            current = r.pupil;
+            const PupilTable& pupil = counter.pupils()[r.pupil];
+            text += "Pupil " + printable(pupil.pupil) + ": " +
+                    plural(pupil.exercises, "exercise", "exercises") + ", average grade " +
+                    std::to_string(averageGrade(pupil.gradeSum, pupil.exercises)) + "%\n";
+            widths = pupilWidths(pupil.measure);
+            headerLine(text, kPupilHeader, widths, kPupilNumeric);
+        }
+        f.of(r);
+        const std::array<Cell, 10> cells = {Cell{f.when, f.whenWidth},
+                                            Cell{files[r.passage], counter.fileWidth(r.passage)},
+                                            Cell{r.finished ? "yes" : "left", r.finished ? 3 : 4},
+                                            f.gaps.cell(),
+                                            f.firstTry.cell(),
+                                            f.secondTry.cell(),
+                                            f.missed.cell(),
+                                            f.grade.cell(),
+                                            f.timeCell(),
+                                            Cell{titles[r.passage], counter.titleWidth(r.passage)}};
+        tableLine(text, cells, widths);
+        out.lineDone();
+    });
+    if (open) {
+        out.text() += '\n';
+    }
+}
+
+void printPassages(ReportCounter& counter, Buffered& out) {
+    std::vector<std::string> names;
+    for (const PupilTable& p : counter.pupils()) {
+        names.push_back(printable(p.pupil));
+    }
+    bool open = false;
+    std::uint32_t current = 0;
+    std::array<int, 9> widths{};
+    Figures f;
+    auto close = [&](std::uint32_t n) {
+        const PassageTable& passage = counter.passages()[n];
+        std::string& text = out.text();
+        text += '\n';
+        const int older = passage.exercises - passage.withGapOutcomes;
+        text += "Gaps of " + printable(passage.file) +
+                ", hardest first: " + plural(passage.withGapOutcomes, "exercise", "exercises");
+        if (older > 0) {
+            text += " (" + plural(older, "older record", "older records") +
+                    " without gap outcomes not counted)";
+        }
+        text += '\n';
+        if (passage.gaps.empty()) {
+            text += "  no gap outcomes recorded\n\n";
+            return;
+        }
+        printGaps(passage, text);
+        text += '\n';
+    };
+    counter.forEachByPassage([&](const ReportRow& r) {
+        if (!open || r.passage != current) {
+            if (open) {
+                close(current);
+            }
+            open = true;
+            current = r.passage;
+            const PassageTable& passage = counter.passages()[r.passage];
+            out.text() += "Passage " + printable(passage.file) + ": " +
+                          plural(passage.exercises, "exercise", "exercises") + " by " +
+                          plural(passage.pupils, "pupil", "pupils") + ", average grade " +
+                          std::to_string(averageGrade(passage.gradeSum, passage.exercises)) +
+                          "%; " + printable(passage.title) + "\n";
+            widths = passageWidths(passage.measure);
+            headerLine(out.text(), kPassageHeader, widths, kPassageNumeric);
+        }
+        f.of(r);
+        const std::array<Cell, 9> cells = {Cell{f.when, f.whenWidth},
+                                           Cell{r.finished ? "yes" : "left", r.finished ? 3 : 4},
+                                           f.gaps.cell(),
+                                           f.firstTry.cell(),
+                                           f.secondTry.cell(),
+                                           f.missed.cell(),
+                                           f.grade.cell(),
+                                           f.timeCell(),
+                                           Cell{names[r.pupil], counter.pupilWidth(r.pupil)}};
+        tableLine(out.text(), cells, widths);
+        out.lineDone();
+    });
+    if (open) {
+        close(current);
+    }
+}
+
+std::string csvCell(std::string_view text, bool isText) {
     std::string cell = printable(text);
     // A spreadsheet takes a cell that begins with one of these as a formula to run.
     if (isText && !cell.empty() &&
@@ -145,149 +359,107 @@ std::string csvCell(const std::string& text, bool isText) {
     return quoted + "\"";
 }
 
-void csvRow(std::ostream& out, const std::vector<std::pair<std::string, bool>>& cells) {
-    std::string line;
-    for (const auto& [text, isText] : cells) {
-        if (!line.empty()) {
+// Spreadsheets expect CR LF between rows.
+void csvRow(std::string& line, std::initializer_list<std::string_view> cells) {
+    bool first = true;
+    for (const std::string_view cell : cells) {
+        if (!first) {
             line += ',';
         }
-        line += csvCell(text, isText);
+        first = false;
+        line += cell;
     }
-    // Spreadsheets expect CR LF between rows.
-    out << line << "\r\n";
+    line += "\r\n";
+}
+
+void csvHeader(std::string& line, std::initializer_list<const char*> names) {
+    std::vector<std::string> cells;
+    for (const char* name : names) {
+        cells.push_back(csvCell(name, true));
+    }
+    bool first = true;
+    for (const std::string& cell : cells) {
+        if (!first) {
+            line += ',';
+        }
+        first = false;
+        line += cell;
+    }
+    line += "\r\n";
 }
 
 }  // namespace
 
-std::string printable(const std::string& text) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const long cp = decodeUtf8(text, i);
-        const bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F);
-        appendUtf8CodePoint(out, control ? kReplacement : static_cast<char32_t>(cp));
+void printReportText(ReportCounter& counter, std::ostream& out) {
+    Buffered text(out);
+    if (counter.records() == 0) {
+        text.text() += "No results recorded.\n";
+        return;
     }
-    return out;
+    printPupils(counter, text);
+    printPassages(counter, text);
 }
 
-void printReportText(const ReportTables& tables, std::ostream& out) {
-    for (const PupilTable& pupil : tables.pupils) {
-        out << "Pupil " << printable(pupil.pupil) << ": "
-            << plural(static_cast<int>(pupil.records.size()), "exercise", "exercises")
-            << ", average grade " << averageGrade(pupil.records) << "%\n";
-        TextTable table({"When", "Passage", "Finished", "Gaps", "1st try", "2nd try", "Missed",
-                         "Grade", "Time", "Title"},
-                        {false, false, false, true, true, true, true, true, true, false});
-        for (const ResultRecord* r : pupil.records) {
-            const auto slash = r->file.find_last_of('/');
-            table.add({whenText(r->time),
-                       slash == std::string::npos ? r->file : r->file.substr(slash + 1),
-                       r->finished ? "yes" : "left", std::to_string(r->gaps),
-                       std::to_string(r->firstTry), std::to_string(r->secondTry),
-                       std::to_string(r->missed), std::to_string(r->grade) + "%",
-                       durationText(r->timeSpentMs), r->title});
-        }
-        table.print(out);
-        out << "\n";
-    }
-    for (const PassageTable& passage : tables.passages) {
-        out << "Passage " << printable(passage.file) << ": "
-            << plural(static_cast<int>(passage.records.size()), "exercise", "exercises") << " by "
-            << plural(passage.pupils, "pupil", "pupils") << ", average grade "
-            << averageGrade(passage.records) << "%; " << printable(passage.title) << "\n";
-        TextTable table(
-            {"When", "Finished", "Gaps", "1st try", "2nd try", "Missed", "Grade", "Time", "Pupil"},
-            {false, false, true, true, true, true, true, true, false});
-        for (const ResultRecord* r : passage.records) {
-            table.add({whenText(r->time), r->finished ? "yes" : "left", std::to_string(r->gaps),
-                       std::to_string(r->firstTry), std::to_string(r->secondTry),
-                       std::to_string(r->missed), std::to_string(r->grade) + "%",
-                       durationText(r->timeSpentMs), r->pupil});
-        }
-        table.print(out);
-        out << "\n";
-
-        const int older = static_cast<int>(passage.records.size()) - passage.withGapOutcomes;
-        out << "Gaps of " << printable(passage.file)
-            << ", hardest first: " << plural(passage.withGapOutcomes, "exercise", "exercises");
-        if (older > 0) {
-            out << " (" << plural(older, "older record", "older records")
-                << " without gap outcomes not counted)";
-        }
-        out << "\n";
-        if (passage.gaps.empty()) {
-            out << "  no gap outcomes recorded\n\n";
-            continue;
-        }
-        TextTable gaps({"Gap", "1st try", "2nd try", "Missed", "Not reached",
-                        "Most chosen wrong answer", "Answer"},
-                       {true, true, true, true, true, false, false});
-        for (const GapRow& g : passage.gaps) {
-            gaps.add({std::to_string(g.gap), std::to_string(g.firstTry),
-                      std::to_string(g.secondTry), std::to_string(g.missed),
-                      std::to_string(g.notReached), mostWrongText(g), g.answer});
-        }
-        gaps.print(out);
-        out << "\n";
-    }
-}
-
-void printReportCsv(const ReportTables& tables, std::ostream& out) {
+void printReportCsv(ReportCounter& counter, std::ostream& out) {
+    Buffered buffered(out);
+    std::string& text = buffered.text();
     // The byte order mark tells spreadsheets that the file is UTF-8, so Hebrew shows as such.
-    out << "\xEF\xBB\xBF";
-    csvRow(out, {{"pupil", true},
-                 {"time", true},
-                 {"machine", true},
-                 {"file", true},
-                 {"title", true},
-                 {"finished", true},
-                 {"gaps", true},
-                 {"first try", true},
-                 {"second try", true},
-                 {"missed", true},
-                 {"grade", true},
-                 {"seconds", true}});
-    for (const PupilTable& pupil : tables.pupils) {
-        for (const ResultRecord* r : pupil.records) {
-            csvRow(out, {{r->pupil, true},
-                         {r->time, true},
-                         {r->machine, true},
-                         {r->file, true},
-                         {r->title, true},
-                         {r->finished ? "yes" : "no", true},
-                         {std::to_string(r->gaps), false},
-                         {std::to_string(r->firstTry), false},
-                         {std::to_string(r->secondTry), false},
-                         {std::to_string(r->missed), false},
-                         {std::to_string(r->grade), false},
-                         {std::to_string(r->timeSpentMs / 1000), false}});
-        }
+    text += "\xEF\xBB\xBF";
+    csvHeader(text, {"pupil", "time", "machine", "file", "title", "finished", "gaps", "first try",
+                     "second try", "missed", "grade", "seconds"});
+    std::vector<std::string> pupils;
+    for (const PupilTable& p : counter.pupils()) {
+        pupils.push_back(csvCell(p.pupil, true));
     }
-    out << "\r\n";
-    csvRow(out, {{"file", true},
-                 {"title", true},
-                 {"gap", true},
-                 {"first try", true},
-                 {"second try", true},
-                 {"missed", true},
-                 {"not reached", true},
-                 {"wrong 2 chosen", true},
-                 {"wrong 3 chosen", true},
-                 {"most chosen wrong", true},
-                 {"answer", true}});
-    for (const PassageTable& passage : tables.passages) {
+    std::vector<std::string> titles;
+    for (const PassageTable& p : counter.passages()) {
+        titles.push_back(csvCell(p.title, true));
+    }
+    // Paths and machines by number, made into cells when first met.
+    std::vector<std::string> paths;
+    std::vector<std::string> machines;
+    auto cellOf = [](std::vector<std::string>& cells, std::uint32_t n, const std::string& raw) {
+        if (cells.size() <= n) {
+            cells.resize(n + 1);
+            cells[n] = csvCell(raw, true);
+        } else if (cells[n].empty() && !raw.empty()) {
+            cells[n] = csvCell(raw, true);
+        }
+        return std::string_view(cells[n]);
+    };
+    counter.forEachByPupil([&](const ReportRow& r) {
+        const std::string time = csvCell(r.time, true);
+        const std::string gaps = std::to_string(r.gaps);
+        const std::string firstTry = std::to_string(r.firstTry);
+        const std::string secondTry = std::to_string(r.secondTry);
+        const std::string missed = std::to_string(r.missed);
+        const std::string grade = std::to_string(r.grade);
+        const std::string seconds = std::to_string(r.timeSpentMs / 1000);
+        csvRow(text,
+               {pupils[r.pupil], time, cellOf(machines, r.machine, counter.machine(r.machine)),
+                cellOf(paths, r.path, counter.path(r.path)), titles[r.passage],
+                r.finished ? "yes" : "no", gaps, firstTry, secondTry, missed, grade, seconds});
+        buffered.lineDone();
+    });
+    text += "\r\n";
+    csvHeader(text, {"file", "title", "gap", "first try", "second try", "missed", "not reached",
+                     "wrong 2 chosen", "wrong 3 chosen", "most chosen wrong", "answer"});
+    for (const std::uint32_t n : counter.passageOrder()) {
+        const PassageTable& passage = counter.passages()[n];
+        const std::string file = csvCell(passage.file, true);
         for (const GapRow& g : passage.gaps) {
-            csvRow(out, {{passage.file, true},
-                         {passage.title, true},
-                         {std::to_string(g.gap), false},
-                         {std::to_string(g.firstTry), false},
-                         {std::to_string(g.secondTry), false},
-                         {std::to_string(g.missed), false},
-                         {std::to_string(g.notReached), false},
-                         {std::to_string(g.wrongChosen[2]), false},
-                         {std::to_string(g.wrongChosen[3]), false},
-                         {numbers(mostChosenWrong(g), " "), false},
-                         {g.answer, true}});
+            const std::string gap = std::to_string(g.gap);
+            const std::string firstTry = std::to_string(g.firstTry);
+            const std::string secondTry = std::to_string(g.secondTry);
+            const std::string missed = std::to_string(g.missed);
+            const std::string notReached = std::to_string(g.notReached);
+            const std::string wrong2 = std::to_string(g.wrongChosen[2]);
+            const std::string wrong3 = std::to_string(g.wrongChosen[3]);
+            const std::string most = csvCell(numbers(mostChosenWrong(g), " "), false);
+            const std::string answer = csvCell(g.answer, true);
+            csvRow(text, {file, titles[n], gap, firstTry, secondTry, missed, notReached, wrong2,
+                          wrong3, most, answer});
+            buffered.lineDone();
         }
     }
 }

@@ -2,23 +2,18 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "app/ReadingText.h"
+#include "model/PassageModel.h"
 
 namespace zorvin {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The record format; a reader takes every version up to its own.
-constexpr int kFormat = 1;
 
 constexpr std::array<std::pair<GapOutcome, std::string_view>, 4> kOutcomeNames = {{
     {GapOutcome::FirstTry, "firstTry"},
@@ -36,7 +31,9 @@ std::string outcomeName(GapOutcome outcome) {
     return "notReached";
 }
 
-std::optional<GapOutcome> outcomeNamed(const std::string& name) {
+}  // namespace
+
+std::optional<GapOutcome> gapOutcomeNamed(std::string_view name) {
     for (const auto& [value, known] : kOutcomeNames) {
         if (known == name) {
             return value;
@@ -44,97 +41,6 @@ std::optional<GapOutcome> outcomeNamed(const std::string& name) {
     }
     return std::nullopt;
 }
-
-// Whole numbers are taken only as JSON integers within the target's range: the library's own
-// conversion casts a float such as 5e77 straight to an integer, which is undefined.
-template <typename T>
-T wholeNumber(const Json& value) {
-    if (!value.is_number_integer()) {
-        throw std::invalid_argument("not a whole number");
-    }
-    if (value.is_number_unsigned()) {
-        const auto n = value.get<std::uint64_t>();
-        if (n > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-            throw std::invalid_argument("out of range");
-        }
-        return static_cast<T>(n);
-    }
-    const auto n = value.get<std::int64_t>();
-    if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max()) {
-        throw std::invalid_argument("out of range");
-    }
-    return static_cast<T>(n);
-}
-
-template <typename T>
-T valueOf(const Json& value) {
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-        return wholeNumber<T>(value);
-    } else if constexpr (std::is_same_v<T, std::vector<int>>) {
-        if (!value.is_array()) {
-            throw std::invalid_argument("not a list");
-        }
-        std::vector<int> out;
-        for (const Json& item : value) {
-            out.push_back(wholeNumber<int>(item));
-        }
-        return out;
-    } else {
-        return value.get<T>();
-    }
-}
-
-// A field the record cannot do without; throws the reason when it is missing or of the wrong
-// kind.
-template <typename T>
-T required(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end()) {
-        throw std::runtime_error(std::string("no \"") + key + "\"");
-    }
-    try {
-        return valueOf<T>(*it);
-    } catch (const Json::exception&) {
-        throw std::runtime_error(std::string("\"") + key + "\" is not of its kind");
-    } catch (const std::invalid_argument&) {
-        throw std::runtime_error(std::string("\"") + key + "\" is not of its kind");
-    }
-}
-
-template <typename T>
-T optional(const Json& object, const char* key, T fallback) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return fallback;
-    }
-    return required<T>(object, key);
-}
-
-int count(const Json& object, const char* key) {
-    const int n = required<int>(object, key);
-    if (n < 0) {
-        throw std::runtime_error(std::string("\"") + key + "\" is negative");
-    }
-    return n;
-}
-
-RecordedGap gapFrom(const Json& item) {
-    if (!item.is_object()) {
-        throw std::runtime_error("a gap outcome is not an object");
-    }
-    RecordedGap gap;
-    gap.gap = count(item, "gap");
-    const auto outcome = outcomeNamed(required<std::string>(item, "outcome"));
-    if (!outcome) {
-        throw std::runtime_error("unknown gap outcome");
-    }
-    gap.outcome = *outcome;
-    gap.wrong = optional<std::vector<int>>(item, "wrong", {});
-    gap.answer = optional<std::string>(item, "answer", "");
-    return gap;
-}
-
-}  // namespace
 
 ResultRecord toResultRecord(const ExerciseRecord& record, const RecordContext& context) {
     ResultRecord out;
@@ -154,7 +60,7 @@ ResultRecord toResultRecord(const ExerciseRecord& record, const RecordContext& c
 
 std::string toJsonLine(const ResultRecord& record) {
     Json j;
-    j["zorvin"] = kFormat;
+    j["zorvin"] = kRecordFormat;
     j["time"] = record.time;
     j["pupil"] = record.pupil;
     j["machine"] = record.machine;
@@ -183,52 +89,54 @@ std::string toJsonLine(const ResultRecord& record) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+std::string figuresProblem(const ResultRecord& r) {
+    // A passage has at most kMaxGaps gaps; every one ends one way at most.
+    if (r.gaps > kMaxGaps) {
+        return "\"gaps\" is " + std::to_string(r.gaps) + ", more than a passage has";
+    }
+    if (static_cast<long>(r.firstTry) + r.secondTry + r.missed > r.gaps) {
+        return "\"firstTry\", \"secondTry\" and \"missed\" come to more than the " +
+               std::to_string(r.gaps) + " gaps";
+    }
+    if (r.grade > 100) {
+        return "\"grade\" is " + std::to_string(r.grade) + ", more than 100";
+    }
+    if (r.gapOutcomes) {
+        for (const RecordedGap& g : *r.gapOutcomes) {
+            if (g.gap < 1 || g.gap > r.gaps) {
+                return "an outcome of gap " + std::to_string(g.gap) + " of " +
+                       std::to_string(r.gaps) + " gaps";
+            }
+            // The first answer of a gap in the file is the right one: only 2 and 3 are wrong.
+            for (int w : g.wrong) {
+                if (w < 2 || w > 3) {
+                    return "wrong answer " + std::to_string(w) + " at gap " + std::to_string(g.gap);
+                }
+            }
+        }
+    }
+    return {};
+}
+
+bool parseJsonLine(std::string_view line, ResultRecord& into, std::string& why) {
+#ifdef ZORVIN_HAVE_SIMDJSON
+    const bool read = parseJsonLineFast(line, into, why);
+#else
+    const bool read = parseJsonLinePortable(line, into, why);
+#endif
+    if (!read) {
+        return false;
+    }
+    why = figuresProblem(into);
+    return why.empty();
+}
+
 std::optional<ResultRecord> parseJsonLine(std::string_view line, std::string& why) {
-    const Json j = Json::parse(line, nullptr, false);
-    if (j.is_discarded()) {
-        why = "not JSON";
+    ResultRecord r;
+    if (!parseJsonLine(line, r, why)) {
         return std::nullopt;
     }
-    if (!j.is_object() || !j.contains("zorvin")) {
-        why = "not a results record";
-        return std::nullopt;
-    }
-    try {
-        const int format = required<int>(j, "zorvin");
-        if (format < 1 || format > kFormat) {
-            why =
-                "a record of format " + std::to_string(format) + ", newer than this program reads";
-            return std::nullopt;
-        }
-        ResultRecord r;
-        r.time = optional<std::string>(j, "time", "");
-        r.pupil = optional<std::string>(j, "pupil", "");
-        r.machine = optional<std::string>(j, "machine", "");
-        r.file = optional<std::string>(j, "file", "");
-        r.title = optional<std::string>(j, "title", "");
-        r.finished = optional<bool>(j, "finished", false);
-        r.gaps = count(j, "gaps");
-        r.firstTry = count(j, "firstTry");
-        r.secondTry = count(j, "secondTry");
-        r.missed = count(j, "missed");
-        r.grade = count(j, "grade");
-        r.timeSpentMs = optional<std::int64_t>(j, "timeSpentMs", 0);
-        const auto gaps = j.find("gapOutcomes");
-        if (gaps != j.end() && !gaps->is_null()) {
-            if (!gaps->is_array()) {
-                throw std::runtime_error("\"gapOutcomes\" is not a list");
-            }
-            std::vector<RecordedGap> list;
-            for (const Json& item : *gaps) {
-                list.push_back(gapFrom(item));
-            }
-            r.gapOutcomes = std::move(list);
-        }
-        return r;
-    } catch (const std::runtime_error& e) {
-        why = e.what();
-        return std::nullopt;
-    }
+    return r;
 }
 
 }  // namespace zorvin

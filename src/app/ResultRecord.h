@@ -44,8 +44,33 @@ std::string toJsonLine(const ResultRecord& record);
 // Every line of the file begins with this, so that a record can be found again after a cut one.
 inline constexpr std::string_view kRecordStart = "{\"zorvin\":";
 
+// A gap outcome by its name in the file ("firstTry", "secondTry", "missed", "notReached").
+std::optional<GapOutcome> gapOutcomeNamed(std::string_view name);
+
+// The reason given for a line that is not JSON at all (a record cut off is one).
+inline constexpr std::string_view kNotJson = "not JSON";
+
+// The newest record format; a reader takes every version from 1 up to it.
+inline constexpr int kRecordFormat = 1;
+
 // A line of the file (without its line end) back into a record; nullopt when it is not one, with
-// why saying what is wrong.
+// why saying what is wrong. Records whose figures cannot be (see figuresProblem) are refused.
 std::optional<ResultRecord> parseJsonLine(std::string_view line, std::string& why);
+
+// As parseJsonLine into a record kept from line to line, so that its texts keep their room:
+// false, with why, when the line is not a record.
+bool parseJsonLine(std::string_view line, ResultRecord& into, std::string& why);
+
+// The line read by the JSON library that also writes the records: the reader where no faster
+// one is built in, and the measure the faster one is held to.
+bool parseJsonLinePortable(std::string_view line, ResultRecord& into, std::string& why);
+
+// As parseJsonLinePortable with simdjson, where the program is built with it
+// (ZORVIN_HAVE_SIMDJSON): the same records and reasons, several times as fast.
+bool parseJsonLineFast(std::string_view line, ResultRecord& into, std::string& why);
+
+// What makes a record's figures impossible (more tries than gaps, a grade above 100, a gap
+// outcome of a gap the passage does not have), or empty when they can be.
+std::string figuresProblem(const ResultRecord& record);
 
 }  // namespace zorvin

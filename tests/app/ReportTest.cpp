@@ -2,12 +2,18 @@
 // records go through the results file's form, and the report's tables come out exactly.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/Report.h"
+#include "app/ReportFiles.h"
 #include "app/ReportFormat.h"
 #include "app/ReportTables.h"
 #include "app/ResultRecord.h"
@@ -150,11 +156,14 @@ TEST(Report, PupilsInNameOrderWhateverTheirCapitals) {
         results += toJsonLine(r);
     }
     std::ostringstream warnings;
-    const std::vector<ResultRecord> records = readResults(results, "r", warnings);
-    const ReportTables tables = buildReportTables(records);
+    ReportCounter counter;
+    for (const ResultRecord& r : readResults(results, "r", warnings)) {
+        counter.add(r);
+    }
+    counter.finish();
     std::vector<std::string> names;
-    for (const PupilTable& p : tables.pupils) {
-        names.push_back(p.pupil);
+    for (const std::uint32_t n : counter.pupilOrder()) {
+        names.push_back(counter.pupils()[n].pupil);
     }
     EXPECT_EQ(names,
               (std::vector<std::string>{"Avi", "avi", "dana", "noa", "Yoni", "אבי", "נועה"}));
@@ -218,8 +227,203 @@ TEST(Report, FilesThatCannotBeReadAndCutLastLines) {
     EXPECT_NE(out.str().find("Pupil dana: 1 exercise, average grade 100%"), std::string::npos);
 
     std::ostringstream none;
-    EXPECT_EQ(runReport({box.io("")}, false, none, err), 1);
+    EXPECT_EQ(runReport({box.io("missing.jsonl")}, false, none, err), 1);
     EXPECT_EQ(none.str(), "No results recorded.\n");
+}
+
+// A pupil's and a passage's average is rounded, not cut: 66 and 67 make 67, and 0, 0 and 1
+// make 0 (an average of a third).
+TEST(Report, AveragesAreRoundedToTheNearestPercent) {
+    const struct {
+        std::vector<int> grades;
+        int average;
+    } cases[] = {{{66, 67}, 67}, {{0, 1}, 1}, {{0, 0, 1}, 0}, {{50, 50, 51}, 50}, {{99, 100}, 100}};
+    for (const auto& c : cases) {
+        std::string results;
+        std::string trace;
+        for (const int grade : c.grades) {
+            ResultRecord r;
+            r.pupil = "dana";
+            r.file = "A.TXT";
+            r.gaps = 50;
+            r.grade = grade;
+            results += toJsonLine(r);
+            trace += std::to_string(grade) + " ";
+        }
+        SCOPED_TRACE(trace);
+        const std::string report = reportOf(results, false);
+        const std::string average = ", average grade " + std::to_string(c.average) + "%";
+        EXPECT_NE(report.find("Pupil dana: " + std::to_string(c.grades.size()) + " exercises" +
+                              average + "\n"),
+                  std::string::npos)
+            << report;
+        EXPECT_NE(report.find("by 1 pupil" + average + ";"), std::string::npos) << report;
+    }
+}
+
+// Bidirectional controls in a name would turn the rest of the teacher's line around on a
+// terminal that lays text out by the Unicode rules ("average grade 75%" read "%57 ..."): they
+// are shown as U+FFFD in the text and in the CSV.
+TEST(Report, BidiControlsInNamesCannotTurnTheLineAround) {
+    for (const char* control : {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2066",
+                                "\u2067", "\u2068", "\u2069", "\u200E", "\u200F", "\u061C"}) {
+        ResultRecord r;
+        r.pupil = std::string(control) + "Dana";
+        r.file = std::string("A") + control + ".TXT";
+        r.title = std::string("t") + control;
+        r.gaps = 4;
+        r.firstTry = 3;
+        r.missed = 1;
+        r.grade = 75;
+        r.gapOutcomes = std::vector<RecordedGap>{{1, GapOutcome::FirstTry, {}, control}};
+        const std::string line = toJsonLine(r);
+        const std::string text = reportOf(line, false);
+        const std::string csv = reportOf(line, true);
+        EXPECT_EQ(text.find(control), std::string::npos) << text;
+        EXPECT_EQ(csv.find(control), std::string::npos) << csv;
+        EXPECT_NE(text.find("Pupil \uFFFDDana: 1 exercise, average grade 75%\n"), std::string::npos)
+            << text;
+        EXPECT_NE(csv.find("\r\n\uFFFDDana,"), std::string::npos) << csv;
+    }
+}
+
+// However many chunks the rows are sorted in and merged from, the report is the one of a
+// single chunk, byte for byte: records of many pupils and passages, out of time order, some of
+// the same time (which keep the order they were read in).
+TEST(Report, RowsMergedFromManyChunksPrintAsFromOne) {
+    std::string results = classResults();
+    const char* pupils[] = {"Noa", "noa", "avi", "אבי"};
+    const char* files[] = {"x/B.TXT", "A.TXT", "y/B.TXT"};
+    for (int i = 0; i < 40; ++i) {
+        ResultRecord r;
+        r.pupil = pupils[i % 4];
+        r.machine = i % 2 == 0 ? "lab" : "room-2";
+        r.file = files[i % 3];
+        r.title = i % 5 == 0 ? "other" : "t";
+        r.time = "2026-12-" + std::to_string(10 + (i * 7) % 11) + "T09:00:00+02:00";
+        r.finished = i % 3 != 0;
+        r.gaps = 2;
+        r.firstTry = i % 3;
+        r.secondTry = i % 3 == 2 ? 0 : 1;
+        r.grade = (2 * r.firstTry + r.secondTry) * 25;
+        r.timeSpentMs = 1000L * i * 97;
+        if (i % 4 != 3) {
+            r.gapOutcomes = std::vector<RecordedGap>{
+                {1, GapOutcome::FirstTry, {}, "one " + std::to_string(i)},
+                {2, i % 2 == 0 ? GapOutcome::Missed : GapOutcome::SecondTry, {3, 2}, "two"}};
+        }
+        results += toJsonLine(r);
+    }
+    auto print = [&](std::size_t chunkRows, bool csv) {
+        ReportCounter counter(csv ? RowOrders::PupilsOnly : RowOrders::PupilsAndPassages,
+                              memorySpill, chunkRows);
+        std::ostringstream warnings;
+        ResultsReader reader("r", warnings, [&](const ResultRecord& r) { counter.add(r); });
+        reader.feed(results);
+        reader.finish();
+        counter.finish();
+        std::ostringstream out;
+        if (csv) {
+            printReportCsv(counter, out);
+        } else {
+            printReportText(counter, out);
+        }
+        return out.str();
+    };
+    for (const bool csv : {false, true}) {
+        const std::string one = print(1000, csv);
+        ASSERT_EQ(one, reportOf(results, csv));
+        for (const std::size_t chunkRows : {1, 2, 7}) {
+            EXPECT_EQ(print(chunkRows, csv), one) << chunkRows << (csv ? " csv" : " text");
+        }
+    }
+}
+
+// Folders stand for every results file under them, read in order of their paths: records of
+// the same time keep that order. Other files in them are left alone.
+TEST(Report, FoldersAreReadFileByFileInOrderOfName) {
+    Sandbox box;
+    auto record = [](int grade) {
+        ResultRecord r;
+        r.time = "2026-12-22T09:00:00+02:00";
+        r.pupil = "dana";
+        r.file = "A.TXT";
+        r.gaps = 1;
+        r.grade = grade;
+        return toJsonLine(r);
+    };
+    box.write(box.io("class/b/2.jsonl"), record(20));
+    box.write(box.io("class/a.JSONL"), record(10));
+    box.write(box.io("class/b/1.jsonl"), record(15));
+    box.write(box.io("class/c.jsonl"), record(30));
+    box.write(box.io("class/notes.txt"), "not a results file\n");
+    box.write(box.io("more.jsonl"), record(40));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runReport({box.io("class"), box.io("more.jsonl")}, true, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    std::vector<std::string> grades;
+    std::istringstream lines(out.str());
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line != "\r") {
+        grades.push_back(line.substr(line.rfind(",1,0,0,0,") + 9, 2));
+    }
+    EXPECT_EQ(grades, (std::vector<std::string>{"10", "15", "20", "30", "40"}));
+}
+
+// Only regular files are read: a pipe nobody writes to or a device such as /dev/zero would
+// keep the report waiting or reading for ever.
+TEST(Report, WhatIsNotARegularFileIsRefusedUnread) {
+    Sandbox box;
+    const std::string fifo = box.io("pipe.jsonl");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(runReport({path}, false, out, err), 1);
+        EXPECT_EQ(err.str(),
+                  "zorvin: " + path + ": cannot read: not a regular file (a device or a pipe)\n");
+        EXPECT_EQ(out.str(), "No results recorded.\n");
+    }
+}
+
+// The rows of a large report wait in a temporary file: what is written reads back from any
+// place, and the file has no name left in TMPDIR to be found or to stay behind.
+TEST(Report, TheTemporaryFileOfRowsReadsBackAndLeavesNoName) {
+    Sandbox box;
+    const std::string dir = box.io("tmp");
+    std::filesystem::create_directories(dir);
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before != nullptr ? before : "";
+    ::setenv("TMPDIR", dir.c_str(), 1);
+    std::unique_ptr<RowSpill> spill = temporaryFileSpill();
+    if (before != nullptr) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i) {
+        bytes += std::to_string(i) + ",";
+    }
+    spill->write(bytes.substr(0, 1000));
+    spill->write(bytes.substr(1000));
+    std::string back(20, '\0');
+    for (const std::size_t at : {std::size_t{0}, std::size_t{995}, bytes.size() - 20}) {
+        ASSERT_EQ(spill->read(at, back.data(), back.size()), back.size());
+        EXPECT_EQ(back, bytes.substr(at, 20));
+    }
+    EXPECT_EQ(spill->read(bytes.size(), back.data(), back.size()), 0U);
+
+    ::setenv("TMPDIR", box.io("no-such-dir").c_str(), 1);
+    EXPECT_THROW(temporaryFileSpill(), std::runtime_error);
+    if (before != nullptr) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
 }
 
 }  // namespace

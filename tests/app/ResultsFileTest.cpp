@@ -130,6 +130,11 @@ TEST(ResultsReader, CutAndForeignLinesAreSkippedWithAWarning) {
          "class.jsonl:2: warning: the last record is cut off"},
         {"a cut record with the next machine's record after it", good + cut + good, 2,
          "class.jsonl:2: warning: a cut-off record before the one on this line is skipped"},
+        // A full disk cuts two records; the next, written whole, joins them on their line.
+        {"two cut records and a whole one on one line", good + cut + good.substr(0, 20) + good, 2,
+         "class.jsonl:2: warning: 2 cut-off records on this line skipped, 1 read"},
+        {"whole, cut and whole on one line", good.substr(0, good.size() - 1) + cut + good, 2,
+         "class.jsonl:1: warning: 1 cut-off record on this line skipped, 2 read"},
         {"a line that is not JSON", "hello\n" + good, 1,
          "class.jsonl:1: warning: not JSON; line skipped"},
         {"JSON that is not a record", "{\"a\":1}\n" + good, 1,
@@ -158,6 +163,146 @@ TEST(ResultsReader, CutAndForeignLinesAreSkippedWithAWarning) {
         }
     }
 }
+
+// Figures no exercise can end with are refused, the line named, rather than summed into the
+// averages.
+TEST(ResultsReader, ImpossibleFiguresAreRefusedWithTheirLine) {
+    const std::string head = R"({"zorvin":1,"pupil":"Dana","file":"A.TXT","finished":true,)";
+    const struct {
+        const char* figures;
+        const char* why;
+    } cases[] = {
+        {R"("gaps":4,"firstTry":3,"secondTry":0,"missed":1,"grade":100000)",
+         "\"grade\" is 100000, more than 100"},
+        {R"("gaps":1,"firstTry":50,"secondTry":0,"missed":0,"grade":100)",
+         "\"firstTry\", \"secondTry\" and \"missed\" come to more than the 1 gaps"},
+        {R"("gaps":51,"firstTry":0,"secondTry":0,"missed":0,"grade":0)",
+         "\"gaps\" is 51, more than a passage has"},
+        {R"("gaps":2,"firstTry":0,"secondTry":0,"missed":0,"grade":0,)"
+         R"("gapOutcomes":[{"gap":3,"outcome":"missed"}])",
+         "an outcome of gap 3 of 2 gaps"},
+        {R"("gaps":2,"firstTry":0,"secondTry":0,"missed":1,"grade":0,)"
+         R"("gapOutcomes":[{"gap":1,"outcome":"missed","wrong":[1,2]}])",
+         "wrong answer 1 at gap 1"},
+    };
+    const std::string good = toJsonLine(sampleRecord());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.figures);
+        std::string warnings;
+        const auto records = read(good + head + c.figures + "}\n" + good, warnings);
+        EXPECT_EQ(records.size(), 2U);
+        EXPECT_EQ(warnings,
+                  std::string("zorvin: class.jsonl:2: warning: ") + c.why + "; line skipped\n");
+    }
+    std::string warnings;
+    read(R"({"zorvin":0,"gaps":1,"firstTry":1,"secondTry":0,"missed":0,"grade":100})", warnings);
+    EXPECT_NE(warnings.find("a record of format 0, which no program writes"), std::string::npos)
+        << warnings;
+}
+
+// A file is read a piece at a time: where the pieces are cut makes no difference, and a line
+// too long to be a record is passed over without being held.
+TEST(ResultsReader, PiecesCutAnywhereReadAsTheWholeFile) {
+    const std::string good = toJsonLine(sampleRecord());
+    const std::string text = good + "\r\n" + good + "junk\n" + good + good.substr(0, 30);
+    std::string whole;
+    const auto expected = read(text, whole);
+    ASSERT_EQ(expected.size(), 3U);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, good.size(), text.size()}) {
+        SCOPED_TRACE(piece);
+        std::ostringstream warnings;
+        std::vector<std::string> pupils;
+        ResultsReader reader("class.jsonl", warnings,
+                             [&](const ResultRecord& r) { pupils.push_back(r.pupil); });
+        for (std::size_t at = 0; at < text.size(); at += piece) {
+            reader.feed(std::string_view(text).substr(at, piece));
+        }
+        reader.finish();
+        EXPECT_EQ(pupils, std::vector<std::string>(3, "Dana"));
+        EXPECT_EQ(warnings.str(), whole);
+    }
+
+    const std::string longLine(kMaxRecordLine + 10, 'x');
+    std::ostringstream warnings;
+    std::size_t count = 0;
+    ResultsReader reader("class.jsonl", warnings, [&](const ResultRecord&) { ++count; });
+    reader.feed(good);
+    for (std::size_t at = 0; at < longLine.size(); at += 4096) {
+        reader.feed(std::string_view(longLine).substr(at, 4096));
+    }
+    reader.feed("\n" + good);
+    reader.finish();
+    EXPECT_EQ(count, 2U);
+    EXPECT_EQ(warnings.str(),
+              "zorvin: class.jsonl:2: warning: a line longer than any record (over 1 MB); "
+              "skipped\n");
+}
+
+// File names in warnings come from whoever can make files in the class's folder: their
+// controls are escaped.
+TEST(ResultsReader, AFileNameCannotReachTheTerminalAsCommands) {
+    std::ostringstream warnings;
+    readResults("junk\n", "x\x1B]0;PWNED\x07.jsonl", warnings);
+    EXPECT_EQ(warnings.str(),
+              "zorvin: x\\x1b]0;PWNED\\x07.jsonl:1: warning: not JSON; line skipped\n");
+}
+
+#ifdef ZORVIN_HAVE_SIMDJSON
+// The fast reader is held to the portable one: the same records, the same reasons.
+TEST(ResultRecord, TheFastReaderReadsAsThePortableOne) {
+    const std::string good = toJsonLine(sampleRecord());
+    const std::string figures = R"("gaps":1,"firstTry":0,"secondTry":0,"missed":0,"grade":0)";
+    const std::string lines[] = {
+        good.substr(0, good.size() - 1),
+        R"({"zorvin":1,"gaps":2,"firstTry":1,"secondTry":0,"missed":0,"grade":50})",
+        R"({"zorvin":1,"gaps":2,"gaps":3,"firstTry":1,"secondTry":0,"missed":0,"grade":50})",
+        R"({"zorvin":1,"pupil":null,"time":null,"timeSpentMs":null,"gapOutcomes":null,)" + figures +
+            "}",
+        R"({"zorvin":1,"pupil":"\u05d3\u05e0\u05d4 \"x\" \\ \ud83d\ude00","extra":{"a":[1,)"
+        R"({"b":null}]},)" +
+            figures + "}",
+        R"({"zorvin":2,"gaps":1})",
+        R"({"zorvin":"1","gaps":1})",
+        R"({"zorvin":1.0,"gaps":1})",
+        R"({"zorvin":-0,)" + figures + "}",
+        R"({"zorvin":1})",
+        R"({"zorvin":1,"gaps":-1,"firstTry":0,"secondTry":0,"missed":0,"grade":0})",
+        R"({"zorvin":1,"gaps":2147483648,"firstTry":0,"secondTry":0,"missed":0,"grade":0})",
+        R"({"zorvin":1,"gaps":1e400,"firstTry":0,"secondTry":0,"missed":0,"grade":0})",
+        R"({"zorvin":1,"timeSpentMs":9223372036854775808,)" + figures + "}",
+        R"({"zorvin":1,"timeSpentMs":-9223372036854775808,)" + figures + "}",
+        R"({"zorvin":1,"pupil":5,)" + figures + "}",
+        R"({"zorvin":1,"finished":1,)" + figures + "}",
+        R"({"zorvin":1,"gapOutcomes":{},)" + figures + "}",
+        R"({"zorvin":1,"gapOutcomes":[3],)" + figures + "}",
+        R"({"zorvin":1,"gapOutcomes":[{"gap":1,"outcome":"won"}],)" + figures + "}",
+        R"({"zorvin":1,"gapOutcomes":[{"gap":1}],)" + figures + "}",
+        R"({"zorvin":1,"gapOutcomes":[{"gap":1,"outcome":5}],)" + figures + "}",
+        R"({"zorvin":1,"gapOutcomes":[{"gap":1,"outcome":"missed","wrong":[2.5]}],)" + figures +
+            "}",
+        R"({"zorvin":1,"gapOutcomes":[{"gap":1,"outcome":"missed","wrong":3}],)" + figures + "}",
+        R"({"zorvin":1,"gaps":1} trailing)",
+        R"([{"zorvin":1}])",
+        "{\"zorvin\":1,\"pupil\":\"\xFF\"," + figures + "}",
+        R"({"zorvin":1,"pupil":"a)",
+        "",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        ResultRecord portable;
+        ResultRecord fast;
+        std::string portableWhy;
+        std::string fastWhy;
+        const bool portableRead = parseJsonLinePortable(line, portable, portableWhy);
+        ASSERT_EQ(parseJsonLineFast(line, fast, fastWhy), portableRead) << fastWhy;
+        if (!portableRead) {
+            EXPECT_EQ(fastWhy, portableWhy);
+            continue;
+        }
+        EXPECT_EQ(toJsonLine(fast), toJsonLine(portable));
+    }
+}
+#endif
 
 TEST(AppendFile, AddsToTheEndAndNeverCutsTheFile) {
     Sandbox box;
