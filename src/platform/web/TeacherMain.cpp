@@ -17,7 +17,6 @@
 
 #include "app/Convert.h"
 #include "app/Report.h"
-#include "passage/Check.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -69,13 +68,6 @@ std::vector<std::string> lines(const char* text) {
 }  // namespace
 
 extern "C" {
-
-// The checker's report of one passage or dictionary file.
-EMSCRIPTEN_KEEPALIVE const char* zorvin_check(const char* name) {
-    return guarded([name](std::ostream& out, std::ostream&) {
-        return zorvin::runCheck({name}, out, std::nullopt);
-    });
-}
 
 // The file written in the other form, as --convert writes it.
 EMSCRIPTEN_KEEPALIVE const char* zorvin_convert(const char* input, const char* output) {

@@ -57,34 +57,13 @@ const zorvinTools = (() => {
   // The checker's findings on the file name among files (its dictionary beside it):
   // {usable, verdict, findings: [{kind, line, column, message}]}, as --check reports them.
   function check(m, files, name) {
-    // The page's own checker, the one its load buttons use, where the page has it; the
-    // dictionaries first, so that the passage finds them beside it.
-    if (typeof zorvinCheck !== "undefined" && m._zorvin_check_file) {
-      m._zorvin_check_forget();
-      for (const f of files.filter((f) => f.name !== name)) {
-        zorvinCheck.checkFile(m, f.name, f.data);
-      }
-      return zorvinCheck.checkFile(m, name, files.find((f) => f.name === name).data);
+    // The page's own checker, the one its load buttons use; the dictionaries first, so that
+    // the passage finds them beside it.
+    m._zorvin_check_forget();
+    for (const f of files.filter((f) => f.name !== name)) {
+      zorvinCheck.checkFile(m, f.name, f.data);
     }
-    put(m, files);
-    const r = call(m, "_zorvin_check", [name]);
-    const result = { name, usable: r.code === 0, verdict: "", findings: [] };
-    const prefix = name + ":";
-    for (const line of (r.out + r.err).split("\n").filter(Boolean)) {
-      const rest = line.startsWith(prefix) ? line.slice(prefix.length) : " note: " + line;
-      const m2 = /^(?:(\d+):)?(?:(\d+):)? (encoding|note|warning|error): (.*)$/.exec(rest);
-      if (m2) {
-        result.findings.push({
-          kind: m2[3],
-          line: Number(m2[1] || 0),
-          column: Number(m2[2] || 0),
-          message: m2[4],
-        });
-      } else {
-        result.verdict = rest.trim();
-      }
-    }
-    return result;
+    return zorvinCheck.checkFile(m, name, files.find((f) => f.name === name).data);
   }
 
   // A passage or dictionary in UTF-8 reading order, as --convert writes it from code page 862:
