@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/PageFiles.h"
-#include "platform/ReplaceFile.h"
 #include "passage/Catalogue.h"
 #include "passage/Check.h"
 #include "passage/DictionaryPath.h"
 #include "platform/Directory.h"
 #include "platform/Errors.h"
+#include "platform/ReplaceFile.h"
 #include "platform/SafeText.h"
 #include "platform/TextFile.h"
 

@@ -9,7 +9,6 @@
 
 #include "app/PageFiles.h"
 #include "app/ReadingText.h"
-#include "platform/ReplaceFile.h"
 #include "app/ScormManifest.h"
 #include "app/ZipWriter.h"
 #include "passage/Catalogue.h"
@@ -17,6 +16,7 @@
 #include "passage/DictionaryPath.h"
 #include "passage/Loader.h"
 #include "platform/Errors.h"
+#include "platform/ReplaceFile.h"
 #include "platform/SafeText.h"
 #include "platform/TextFile.h"
 
