@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkPassage(*parsed.passage);
     for (const zorvin::PassageNote& note :
-         zorvin::passageWarnings(*parsed.passage, parsed.sources, file.path())) {
+         zorvin::passageWarnings(*parsed.passage, parsed.sources, file.path(), bytes)) {
         require(note.line >= 0 && !note.message.empty());
     }
     return 0;

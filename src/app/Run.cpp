@@ -148,7 +148,8 @@ int runWindow(const CommandLine& cl, ResultsLog* results) {
 }
 
 // A desktop the window could open on: the terminal's messages offer it then.
-bool desktopAtHand() {
+// Only the terminal display asks, and a build may have the window without the terminal.
+[[maybe_unused]] bool desktopAtHand() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
         if (value != nullptr && *value != '\0') {
