@@ -97,6 +97,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.check = true;
         } else if (arg == "--convert") {
             cl.convert = true;
+        } else if (arg == "--drop-points") {
+            cl.dropPoints = true;
         } else if (auto encoding = valueOf(arg, "--encoding")) {
             cl.encoding = encodingNamed(*encoding);
             if (!cl.encoding) {
@@ -162,6 +164,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             "--convert needs the file to read and the file to write: --convert "
             "FILE OUTPUT (\"-\" writes to standard output)");
     }
+    if (cl.dropPoints && !cl.convert) {
+        throw UsageError("--drop-points goes with --convert");
+    }
     if (cl.encoding && !cl.check && !cl.convert) {
         throw UsageError("--encoding goes with --check or --convert");
     }
@@ -203,6 +208,8 @@ std::string usageText() {
            "                   write a passage or dictionary in the other form: code page 862\n"
            "                   (visual order) as UTF-8 (reading order), and UTF-8 or\n"
            "                   Windows-1255 as code page 862 (\"-\": standard output)\n"
+           "  --drop-points    with --convert: write a pointed text (niqqud) to code page 862\n"
+           "                   without its points, which code page 862 cannot hold\n"
            "  --encoding=utf-8|windows-1255|cp862\n"
            "                   with --check or --convert: the files' encoding, where the bytes\n"
            "                   leave it in doubt\n"

@@ -37,6 +37,9 @@ struct CommandLine {
     // --convert FILE OUTPUT: a passage or dictionary written in the other form.
     bool convert = false;
     std::vector<std::string> convertPaths;
+    // --drop-points: with --convert, a pointed text is written without its points (code page
+    // 862 has none) instead of being refused.
+    bool dropPoints = false;
     // The encoding that --check and --convert read files in; told from the bytes when not
     // given.
     std::optional<TextEncoding> encoding;

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "passage/PointedText.h"
 #include "passage/SourceText.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
@@ -73,6 +75,12 @@ std::string writeFile(const std::string& path, std::string_view data) {
     return {};
 }
 
+std::string codePointName(char32_t c) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+    return buffer;
+}
+
 std::string form(TextEncoding encoding) {
     return std::string(encodingTitle(encoding)) +
            (isReadingOrder(encoding) ? " (reading order)" : " (visual order)");
@@ -81,7 +89,8 @@ std::string form(TextEncoding encoding) {
 }  // namespace
 
 int runConvert(const std::string& input, const std::string& output,
-               std::optional<TextEncoding> stated, std::ostream& out, std::ostream& err) {
+               std::optional<TextEncoding> stated, std::ostream& out, std::ostream& err,
+               bool dropPoints) {
     TextFile file;
     try {
         file.openOrFail(input);
@@ -110,7 +119,23 @@ int runConvert(const std::string& input, const std::string& output,
     std::string data;
     TextEncoding to = TextEncoding::Cp862;
     if (isReadingOrder(from)) {
-        data = visual.text;
+        std::size_t dropped = 0;
+        data = withoutPoints(visual.text, dropped);
+        if (dropped > 0 && !dropPoints) {
+            const PointsFound found = findPoints(file.contents(), from);
+            err << input << ':' << found.line << ':' << found.column
+                << ": error: the text is pointed (Hebrew points such as "
+                << codePointName(found.first)
+                << "), and code page 862 has no points; the program reads the pointed file as it "
+                   "is, or --drop-points writes it without them\n";
+            err << input << ": not written: " << dropped << " point" << (dropped == 1 ? "" : "s")
+                << " that code page 862 cannot hold\n";
+            return exitcode::kFatal;
+        }
+        if (dropped > 0) {
+            err << input << ": " << dropped << " point" << (dropped == 1 ? "" : "s")
+                << " dropped: code page 862 has none\n";
+        }
     } else {
         to = TextEncoding::Utf8;
         data =

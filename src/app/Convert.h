@@ -13,8 +13,10 @@ namespace zorvin {
 // order as UTF-8 reading order, UTF-8 or Windows-1255 reading order as code page 862 visual
 // order. Remarks go to err as "FILE:LINE:COLUMN: ...". Returns the exit code: 0 when written,
 // 1 when the input cannot be read, holds characters the screen cannot show, or the output
-// cannot be written.
+// cannot be written. Code page 862 has no Hebrew points: a pointed text is refused, or with
+// dropPoints written without them.
 int runConvert(const std::string& input, const std::string& output,
-               std::optional<TextEncoding> stated, std::ostream& out, std::ostream& err);
+               std::optional<TextEncoding> stated, std::ostream& out, std::ostream& err,
+               bool dropPoints = false);
 
 }  // namespace zorvin

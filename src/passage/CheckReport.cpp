@@ -91,7 +91,7 @@ std::optional<VisualText> openChecked(TextFile& file, const std::string& path,
     }
     VisualText source = toVisualText(file.contents(), kind, stated);
     if (!source.unchanged) {
-        file.openFromMemory(source.text, path);
+        file.openFromMemory(source.text, path, true);
     }
     out << shown << ": encoding: " << encodingLine(source) << '\n';
     if (const std::string ends = mixedLineEnds(source.lineEnds); !ends.empty()) {

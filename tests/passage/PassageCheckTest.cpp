@@ -219,8 +219,8 @@ TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
          ":7: error: answer 3 of gap 1 has no label: this line is read as part of answer 2 of "
          "gap 1; if it begins answer 3 of gap 1, it must begin with its label \"3.\""},
         {"a character without a screen form",
-         "כותרת\n[1]מי\u05B4לה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
-         ":2:6: error: the Hebrew point or accent U+05B4 cannot be shown"},
+         "כותרת\n[1]מי\u0591לה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
+         ":2:6: error: the Hebrew accent U+0591 cannot be shown"},
         {"reading order: a dictionary word without its number",
          "כותרת\n[1]א[] {מילה}\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
          ":2: warning: a dictionary word has no entry number: digits must stand right after its "
@@ -251,10 +251,10 @@ TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
 TEST_F(CheckRun, ADictionaryInReadingOrderIsReadAndItsUnshowableCharactersNamed) {
     const std::string path =
         write("D.TXT", "כותרת\n{7מילה} [1]א[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n");
-    write("D.MIL", "{7} מילה - הסבר\n{8} שׁ\n");
+    write("D.MIL", "{7} מילה - הסבר\n{8} ש\u0591\n");
     EXPECT_EQ(check({path}), 0);
     EXPECT_NE(output().find(path + ":2: warning: in the dictionary \"" + dir() +
-                            "/D.MIL\", line 2 column 6: the Hebrew point"),
+                            "/D.MIL\", line 2 column 6: the Hebrew accent"),
               std::string::npos)
         << output();
     EXPECT_EQ(output().find("has no line"), std::string::npos) << output();
@@ -273,13 +273,13 @@ TEST_F(CheckRun, ADictionaryNamedOnItsOwnIsCheckedAsADictionary) {
 
     // Reading order: an unshowable character at its column, an entry number an earlier line
     // hides, a line longer than the lookup keeps with an entry number in the part it drops.
-    const std::string bad =
-        write("BAD.MIL", "{7} מילה - הסבר\n{8} שׁ\n{7} שוב\n" + std::string(300, 'x') + "{9}\n");
+    const std::string bad = write(
+        "BAD.MIL", "{7} מילה - הסבר\n{8} ש\u0591\n{7} שוב\n" + std::string(300, 'x') + "{9}\n");
     EXPECT_EQ(check({bad}), 0);
     EXPECT_EQ(output(),
               bad + ": encoding: UTF-8, reading order\n" + bad + note + bad +
-                  ":2:6: warning: the Hebrew point or accent U+05C1 cannot be shown on the screen; "
-                  "write the text without vowel points\n" +
+                  ":2:6: warning: the Hebrew accent U+0591 cannot be shown on the screen; "
+                  "write the text without accents (vowel points are shown)\n" +
                   bad +
                   ":3: warning: entry number 7 is on line 1 already, and the lookup shows that "
                   "line, never this one\n" +
