@@ -160,7 +160,7 @@ void WindowPlatform::present(std::optional<std::uint64_t> blinkMs) {
     if (screen_ == nullptr) {
         return;
     }
-    const render::CellView view = render::viewOf(*screen_, cellBytes_);
+    const render::CellView view = render::viewOf(*screen_, cellBytes_, cellPoints_);
     blinking_ = render::anyBlinking(view);
     const render::PixelRect changed =
         cells_.render(view, render::blinkShownAt(blinkMs ? *blinkMs : runMs()));
