@@ -6,6 +6,7 @@
 #include "passage/CheckReport.h"
 #include "passage/DictionaryPath.h"
 #include "passage/SourceText.h"
+#include "platform/Points.h"
 #include "platform/SafeText.h"
 #include "platform/TextFile.h"
 #include "screen/MarkedText.h"
@@ -62,20 +63,22 @@ bool checkDictionary(const std::string& path, std::ostream& out,
     while (!file.eof()) {
         ++lineNumber;
         const std::string whole = file.readLine(kMaxTextFileBytes);
-        if (whole.size() > kMaxDictionaryLine) {
+        // Letters count, not the points on them.
+        if (const std::size_t chars = charCount(whole); chars > kMaxDictionaryLine) {
             // Which characters are cut is plain only in the stored order.
             std::string message =
-                readingOrder ? "the line is " + std::to_string(whole.size()) +
+                readingOrder ? "the line is " + std::to_string(chars) +
                                    " characters long, and the lookup keeps " +
                                    std::to_string(kMaxDictionaryLine) + " of them"
-                             : "the line holds " + std::to_string(whole.size()) +
+                             : "the line holds " + std::to_string(chars) +
                                    " characters, and the lookup reads its first " +
                                    std::to_string(kMaxDictionaryLine) + ": the rest never shows";
             std::string lost;
-            forEachEntryNumber(std::string_view(whole).substr(kMaxDictionaryLine),
-                               [&](std::string_view number) {
-                                   lost += (lost.empty() ? "" : ", ") + std::string(number);
-                               });
+            forEachEntryNumber(
+                std::string_view(whole).substr(bytesOfChars(whole, kMaxDictionaryLine)),
+                [&](std::string_view number) {
+                    lost += (lost.empty() ? "" : ", ") + std::string(number);
+                });
             if (!lost.empty()) {
                 message += "; entry numbers in the rest are never found: " + lost;
             }
