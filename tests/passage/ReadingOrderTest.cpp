@@ -251,8 +251,6 @@ TEST(SourceText, SamplesGoToReadingOrderAndBackUnchanged) {
     for (const auto& entry : std::filesystem::directory_iterator(content / "passages")) {
         const std::string shipped = readFile(entry.path());
         const TextKind kind = textKindOf(entry.path().string());
-        const std::string reading = toReadingText(shipped, kind);
-        EXPECT_EQ(toVisualText(reading, kind).text, shipped) << entry.path();
         std::string source;
         std::istringstream lines(
             readFile(content / "src" / "passages" / (entry.path().filename().string() + ".utf8")));
@@ -261,6 +259,19 @@ TEST(SourceText, SamplesGoToReadingOrderAndBackUnchanged) {
                 source += line + "\n";
             }
         }
+        if (isReadingOrder(detectEncoding(shipped).encoding)) {
+            // A pointed passage is shipped as it is written: its source, CR LF ended.
+            std::string written;
+            std::istringstream shippedLines(shipped);
+            for (std::string line; std::getline(shippedLines, line);) {
+                written += line.substr(0, line.find('\r')) + "\n";
+            }
+            EXPECT_EQ(written, source) << entry.path();
+            ++files;
+            continue;
+        }
+        const std::string reading = toReadingText(shipped, kind);
+        EXPECT_EQ(toVisualText(reading, kind).text, shipped) << entry.path();
         EXPECT_EQ(reading, source) << entry.path();
         ++files;
     }
