@@ -221,6 +221,10 @@ TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
         {"a character without a screen form",
          "כותרת\n[1]מי\u0591לה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
          ":2:6: error: the Hebrew accent U+0591 cannot be shown"},
+        {"a point on no letter", "כותרת\n[1]\u05B8מילה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
+         ":2:4: warning: the Hebrew point U+05B8 stands on no letter"},
+        {"a shin dot on another letter", "כותרת\n[1]מ\u05C1ילה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
+         ":2:5: warning: the shin dot U+05C1 stands on a letter other than shin"},
         {"reading order: a dictionary word without its number",
          "כותרת\n[1]א[] {מילה}\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
          ":2: warning: a dictionary word has no entry number: digits must stand right after its "
@@ -246,6 +250,24 @@ TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
         EXPECT_NE(output().find(path + c.expected), std::string::npos) << c.name << ":\n"
                                                                        << output();
     }
+}
+
+// Widths are letters: a pointed title and text line as wide as a 40-column screen allows load
+// and show well, their points counting for nothing.
+TEST_F(CheckRun, APointedPassageIsMeasuredByItsLetters) {
+    std::string title;
+    std::string line;
+    for (int i = 0; i < 35; ++i) {
+        title += i < 29 ? "\u05D1\u05B8" : "";
+        line += "\u05E9\u05C1\u05B8";
+    }
+    const std::string path =
+        write("P.TXT", title + "\n[1]" + line + "[]\n^^^\n[1] 1. א\u05B8\n2. ב\n3. ג\n^^^\n");
+    EXPECT_EQ(check({path}), 0);
+    EXPECT_NE(output().find(path + ": loads and shows well: 1 gap, 2 text lines, 0 dictionary "
+                                   "words, 40 columns"),
+              std::string::npos)
+        << output();
 }
 
 TEST_F(CheckRun, ADictionaryInReadingOrderIsReadAndItsUnshowableCharactersNamed) {
