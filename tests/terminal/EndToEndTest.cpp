@@ -258,6 +258,28 @@ TEST(EndToEnd, EightyColumnsHebrewKeysAndBoxesMatchTheHeadlessScreens) {
                       "snap q snap/18-23 F10 snap Esc snap/18-23"});
 }
 
+TEST(EndToEnd, APointedPassageShowsEachLettersPointsInItsCell) {
+    if (!haveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    Fixture fx;
+    fx.supportFiles();
+    fx.passage("YELADIM.TXT");
+    fx.passage("YELADIM.MIL");
+    HeadlessScreen last;
+    // The menu with the pointed title, the passage, and the pane after two answers (the
+    // answer windows and the feedback words, in their random order, are left out).
+    auto tmux = playBoth(
+        fx, {80, 25, "x snap y snap z snap Enter snap/18-23 1 snap/16-24 2 snap/16-24"}, &last);
+    int pointed = 0;
+    for (const auto& row : last.cells) {
+        for (const ShownCell& cell : row) {
+            pointed += cell.points.empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(pointed, 10) << "the screens compared hold too few pointed letters";
+}
+
 TEST(EndToEnd, ControlBytesInATitleShowAsGlyphsAndChangeNothingInTheTerminal) {
     if (!haveTmux()) {
         GTEST_SKIP() << "tmux is not installed";
