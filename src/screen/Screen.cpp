@@ -89,6 +89,11 @@ namespace {
 bool onScreen(int col, int row, int width) {
     return col >= 1 && col <= width && row >= 1 && row <= Screen::kRows;
 }
+// The index of the cell at a 1-based screen position that is on the screen.
+std::size_t cellIndex(int col, int row, int width) {
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(col - 1);
+}
 }  // namespace
 
 std::uint8_t Screen::charAt(int col, int row) const {
@@ -124,7 +129,7 @@ void Screen::setCell(int col, int row, std::uint8_t ch, Attr attr) {
 
 void Screen::setPoints(int col, int row, const CellPoints& points) {
     if (onScreen(col, row, width_)) {
-        points_[static_cast<std::size_t>((row - 1) * width_ + (col - 1))] = points;
+        points_[cellIndex(col, row, width_)] = points;
     }
 }
 
@@ -132,7 +137,7 @@ CellPoints Screen::pointsAt(int col, int row) const {
     if (!onScreen(col, row, width_)) {
         return {};
     }
-    return points_[static_cast<std::size_t>((row - 1) * width_ + (col - 1))];
+    return points_[cellIndex(col, row, width_)];
 }
 
 CellPoints Screen::points(int col, int r) const {

@@ -116,7 +116,7 @@ PixelRect CellRenderer::render(const CellView& view, bool blinkShown) {
     int top = kTextRows;
     int bottom = -1;
     for (int row = 0; row < kTextRows; ++row) {
-        const auto rowStart = static_cast<std::size_t>(row * columns);
+        const auto rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
         bool pointedRow = false;
         for (std::size_t at = rowStart; at < rowStart + static_cast<std::size_t>(columns) &&
                                         at < view.points.size() && !pointedRow;
@@ -126,7 +126,7 @@ PixelRect CellRenderer::render(const CellView& view, bool blinkShown) {
         for (int col = 0; col < columns; ++col) {
             const std::uint32_t look =
                 lookOf(view, col, row, blinkShown) | (pointedRow ? kPointedRow : 0u);
-            const auto at = static_cast<std::size_t>(row * columns + col);
+            const auto at = rowStart + static_cast<std::size_t>(col);
             const CellPoints points = at < view.points.size() ? view.points[at] : CellPoints{};
             auto& shown = shown_[at];
             auto& shownPoints = shownPoints_[at];
