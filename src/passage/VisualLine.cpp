@@ -436,8 +436,17 @@ Split splitVisual(std::string_view line, MarkStyle style) {
             labelAt = end - 2;
         }
     }
+    bool afterText = false;
     for (std::size_t i = 0; i < line.size();) {
         const char c = line[i];
+        if (pointPairAt(line, i)) {
+            // A letter's points go with it.
+            if (afterText) {
+                s.points.back() += line.substr(i, 2);
+            }
+            i += 2;
+            continue;
+        }
         std::optional<Mark> mark;
         std::size_t length = 1;
         if (style == MarkStyle::Opening) {
@@ -488,7 +497,9 @@ Split splitVisual(std::string_view line, MarkStyle style) {
             s.marks.push_back(std::move(*mark));
         } else {
             s.text.push_back(kCp862ToUnicode[static_cast<unsigned char>(c)]);
+            s.points.emplace_back();
         }
+        afterText = !mark;
         i += length;
     }
     return s;
@@ -496,7 +507,8 @@ Split splitVisual(std::string_view line, MarkStyle style) {
 
 // The reading-order line with the marks of s put back, each at the count of text characters
 // that stand right of it on the screen.
-std::u32string joinReading(const std::u32string& text, const std::vector<Mark>& marks) {
+std::u32string joinReading(const std::u32string& text, const std::vector<Mark>& marks,
+                           const std::vector<std::u32string>& pointsAfter) {
     const std::size_t n = text.size();
     std::vector<std::size_t> order(marks.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -519,6 +531,9 @@ std::u32string joinReading(const std::u32string& text, const std::vector<Mark>& 
         }
         if (k < n) {
             out.push_back(text[k]);
+            if (k < pointsAfter.size()) {
+                out += pointsAfter[k];
+            }
         }
     }
     return out;
@@ -533,7 +548,7 @@ std::string visualOf(std::u32string_view line, MarkStyle style) {
 // mergeRuns also what stands between two of them when that is only blanks and punctuation, as in
 // "page 5".
 std::u32string turnRunsRound(const std::u32string& reversed, const std::vector<int>& levels,
-                             bool mergeRuns) {
+                             bool mergeRuns, std::vector<std::u32string>& points) {
     const std::size_t n = reversed.size();
     std::vector<bool> ltr(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -569,6 +584,8 @@ std::u32string turnRunsRound(const std::u32string& reversed, const std::vector<i
         }
         std::reverse(text.begin() + static_cast<std::ptrdiff_t>(i),
                      text.begin() + static_cast<std::ptrdiff_t>(j));
+        std::reverse(points.begin() + static_cast<std::ptrdiff_t>(i),
+                     points.begin() + static_cast<std::ptrdiff_t>(j));
         i = j;
     }
     return text;
@@ -594,13 +611,24 @@ std::u32string toReadingLine(std::string_view line, MarkStyle style) {
         c = mirroredChar(c);
     }
     const BidiLine bidi = orderRightToLeft(reversed);
+    // Each letter's points, in reading order, to follow it wherever it goes.
+    std::vector<std::u32string> points;
+    for (auto it = s.points.rbegin(); it != s.points.rend(); ++it) {
+        std::u32string codes;
+        for (std::size_t k = 0; k + 1 < it->size(); k += 2) {
+            codes.push_back(pointCodeOf(static_cast<std::uint8_t>((*it)[k + 1])));
+        }
+        points.push_back(std::move(codes));
+    }
     for (const bool merge : {true, false}) {
-        std::u32string reading = joinReading(turnRunsRound(reversed, bidi.levels, merge), s.marks);
+        std::vector<std::u32string> moved = points;
+        const std::u32string turned = turnRunsRound(reversed, bidi.levels, merge, moved);
+        std::u32string reading = joinReading(turned, s.marks, moved);
         if (visualOf(reading, style) == line) {
             return reading;
         }
     }
-    std::u32string forced = joinReading(reversed, s.marks);
+    std::u32string forced = joinReading(reversed, s.marks, points);
     forced.insert(forced.begin(), kRightToLeftOverride);
     forced.push_back(kPopFormatting);
     return forced;

@@ -72,8 +72,9 @@ TEST(PointedRun, ThePointsStayOnTheirLettersWhereverThePassageShows) {
         keys += "1 snap 2 snap 3 snap ";
     }
     box.write(box.io("keys"), keys);
-    const RunResult run = runZorvin(box, {"--display=headless", "--keys=" + box.io("keys"),
-                                          "--screen=" + box.io("screen"), "lessons"});
+    const RunResult run = runZorvin(
+        box, {"--display=headless", "--keys=" + box.io("keys"), "--screen=" + box.io("screen"),
+              "--results=" + box.io("results"), "lessons"});
     EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 4) << run.err;
     const std::string dumps = box.read(box.io("screen"));
     const auto has = [&](const std::string& text) { return dumps.find(text) != std::string::npos; };
@@ -84,6 +85,11 @@ TEST(PointedRun, ThePointsStayOnTheirLettersWhereverThePassageShows) {
     // The gap answered: its region shows in the pane, before the words read before it.
     EXPECT_TRUE(has("." + onScreen(kKatan) + " " + onScreen(kKelev) + " " + onScreen(kYesh)))
         << "the revealed gap";
+    // The results name the passage as the teacher wrote its title, points and all.
+    EXPECT_NE(box.read(box.io("results"))
+                  .find("\"title\":\"" + utf8(U"\u05D3\u05BC\u05B8\u05E0\u05B4\u05D9") + "\""),
+              std::string::npos)
+        << box.read(box.io("results"));
 }
 
 }  // namespace

@@ -70,6 +70,15 @@ TEST(PointedLine, EachPointStaysOnItsLetterThroughTheReordering) {
         EXPECT_EQ(withoutPoints(visual, dropped), toVisualLine(bare, MarkStyle::Passage, notes))
             << c.what;
         EXPECT_EQ(dropped, unicode(c.reading).size() - bare.size()) << c.what;
+        // And back: a reading order of the visual line, points on their letters, that gives
+        // the same visual line again.
+        const std::u32string back = toReadingLine(visual, MarkStyle::Passage);
+        EXPECT_EQ(toVisualLine(back, MarkStyle::Passage, notes), visual) << c.what;
+        std::u32string backBare = back;
+        std::erase_if(backBare, [](char32_t ch) { return isPointCode(ch); });
+        EXPECT_EQ(backBare,
+                  toReadingLine(toVisualLine(bare, MarkStyle::Passage, notes), MarkStyle::Passage))
+            << c.what;
     }
 }
 
