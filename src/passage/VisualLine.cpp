@@ -90,6 +90,9 @@ struct Split {
 constexpr char32_t kShin = U'\u05E9';
 constexpr char32_t kShinDot = U'\u05C1';
 constexpr char32_t kSinDot = U'\u05C2';
+constexpr char32_t kDagesh = U'\u05BC';
+constexpr char32_t kHet = U'\u05D7';
+constexpr char32_t kAyin = U'\u05E2';
 
 bool isHebrewLetter(char32_t c) {
     return c >= U'\u05D0' && c <= U'\u05EA';
@@ -103,8 +106,13 @@ std::string pointName(char32_t p) {
 
 // What is wrong with point p standing on base (none: at the start of the line or right after a
 // mark), which carries `already` points. Nothing when it is right.
+// The vowel points, sheva and the hataf vowels among them: one to a letter.
+bool isVowel(char32_t p) {
+    return (p >= 0x05B0 && p <= 0x05BB) || p == 0x05C7;
+}
+
 std::optional<std::string> pointProblem(char32_t p, std::optional<char32_t> base,
-                                        std::size_t already) {
+                                        std::string_view already) {
     if (!base || !isHebrewLetter(*base)) {
         return "the Hebrew point " + pointName(p) +
                " stands on no letter; it belongs right after the letter it points" +
@@ -115,9 +123,20 @@ std::optional<std::string> pointProblem(char32_t p, std::optional<char32_t> base
         return "the " + std::string(p == kShinDot ? "shin" : "sin") + " dot " + pointName(p) +
                " stands on a letter other than shin";
     }
-    if (already >= static_cast<std::size_t>(kMaxCellPoints)) {
+    if (already.size() / 2 >= static_cast<std::size_t>(kMaxCellPoints)) {
         return "more than " + std::to_string(kMaxCellPoints) + " points on one letter; the point " +
                pointName(p) + " is left out";
+    }
+    if (p == kDagesh && (*base == kHet || *base == kAyin)) {
+        return "the dagesh " + pointName(p) +
+               " stands on a letter that never takes one (het, ayin)";
+    }
+    for (std::size_t k = 1; k < already.size() && isVowel(p); k += 2) {
+        if (const char32_t other = pointCodeOf(static_cast<std::uint8_t>(already[k]));
+            isVowel(other)) {
+            return "the vowel " + pointName(p) + " stands on a letter that has the vowel " +
+                   pointName(other) + " already; a letter takes one vowel";
+        }
     }
     return std::nullopt;
 }
@@ -132,9 +151,9 @@ Split splitReading(std::u32string_view line, MarkStyle style, std::vector<LineNo
         const char32_t c = line[i];
         const int column = static_cast<int>(i) + 1;
         if (isPointCode(c)) {
-            if (const std::optional<std::string> problem =
-                    pointProblem(c, afterText ? std::optional(s.text.back()) : std::nullopt,
-                                 afterText ? s.points.back().size() / 2 : 0)) {
+            if (const std::optional<std::string> problem = pointProblem(
+                    c, afterText ? std::optional(s.text.back()) : std::nullopt,
+                    afterText ? std::string_view(s.points.back()) : std::string_view())) {
                 notes.push_back({column, *problem, false});
             }
             if (afterText && s.points.back().size() < 2 * kMaxCellPoints) {

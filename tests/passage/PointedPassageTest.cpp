@@ -99,8 +99,13 @@ TEST(PointedLine, APointThatCannotBelongWhereItStandsIsNotedAtItsColumn) {
         {"a sin dot on samekh", "\u05E1\u05C2", 2, "other than shin", "\u05E1\u05C2"},
         {"five points on one letter", "\u05E9\u05BC\u05B8\u05C1\u05BD\u05B0", 6, "more than 4",
          "\u05E9\u05BC\u05B8\u05C1\u05BD"},
+        {"a dagesh in het", "\u05D7\u05BC\u05B8", 2, "never takes one", "\u05D7\u05BC\u05B8"},
+        {"two vowels on one letter", "\u05D1\u05B8\u05B7", 3, "takes one vowel",
+         "\u05D1\u05B8\u05B7"},
         {"a dagesh in shin with its dot", "\u05E9\u05C1\u05BC\u05B8", 0, "",
          "\u05E9\u05C1\u05BC\u05B8"},
+        {"a mapiq in final he, holam on vav", "\u05D4\u05BC\u05D5\u05B9", 0, "",
+         "\u05D5\u05B9\u05D4\u05BC"},
     };
     for (const Case& c : cases) {
         std::vector<LineNote> notes;

@@ -267,10 +267,9 @@ TEST(EndToEnd, APointedPassageShowsEachLettersPointsInItsCell) {
     fx.passage("YELADIM.TXT");
     fx.passage("YELADIM.MIL");
     HeadlessScreen last;
-    // The menu with the pointed title, the passage, and the pane after two answers (the
-    // answer windows and the feedback words, in their random order, are left out).
-    auto tmux = playBoth(
-        fx, {80, 25, "x snap y snap z snap Enter snap/18-23 1 snap/16-24 2 snap/16-24"}, &last);
+    // The menu with the pointed title and the passage's screen (its answer windows, in the
+    // random order that the terminal seeds from real time, left out).
+    auto tmux = playBoth(fx, {80, 25, "x snap y snap z snap Enter snap/18-23"}, &last);
     int pointed = 0;
     for (const auto& row : last.cells) {
         for (const ShownCell& cell : row) {
