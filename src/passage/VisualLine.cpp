@@ -632,10 +632,11 @@ std::u32string toReadingLine(std::string_view line, MarkStyle style) {
     const BidiLine bidi = orderRightToLeft(reversed);
     // Each letter's points, in reading order, to follow it wherever it goes.
     std::vector<std::u32string> points;
-    for (auto it = s.points.rbegin(); it != s.points.rend(); ++it) {
+    for (std::size_t n = s.points.size(); n-- > 0;) {
+        const std::string& stored = s.points[n];
         std::u32string codes;
-        for (std::size_t k = 0; k + 1 < it->size(); k += 2) {
-            codes.push_back(pointCodeOf(static_cast<std::uint8_t>((*it)[k + 1])));
+        for (std::size_t k = 1; k < stored.size(); k += 2) {
+            codes.push_back(pointCodeOf(static_cast<std::uint8_t>(stored[k])));
         }
         points.push_back(std::move(codes));
     }
