@@ -34,6 +34,11 @@ What the tool adds:
               every "#" is a cell shown in yellow, anything else is left as it is. The tool
               writes one line "a b" per horizontal run of "#".
 
+A pointed source (Hebrew points, niqqud, on its letters) cannot become code page 862, which has
+no points: it is shipped as UTF-8 in reading order, as a teacher would write it, with its
+remarks dropped and CR LF line ends; the program reads such a file as it is. It is checked
+through its code page 862 form without the points, which has the same letters.
+
 Every file is checked against the limits of the screen while it is built (line widths, answer
 and feedback lengths, gap numbering, dictionary entries); a breach stops the tool with a
 message naming the source line.
@@ -62,7 +67,21 @@ EOL = b"\r\n"
 ZORVIN = None  # the program that converts, set by main()
 
 
-def visual_lines(lines, kind_name, where):
+# The Hebrew points that combine with the letter before them (U+05B0-U+05C7 but for maqaf,
+# paseq, sof pasuq and nun hafukha, which stand on their own).
+_POINTS = set(chr(c) for c in range(0x05B0, 0x05C8)) - set("\u05BE\u05C0\u05C3\u05C6")
+
+
+def is_pointed(lines):
+    return any(c in _POINTS for _, line in lines for c in line)
+
+
+def reading_file(lines, where):
+    """A pointed source as it is shipped: UTF-8 reading order, CR LF."""
+    return b"".join(line.encode("utf-8") + EOL for _, line in lines)
+
+
+def visual_lines(lines, kind_name, where, drop_points=False):
     """The code page 862 visual lines (as text) of reading-order lines, through the program.
 
     kind_name is a file name that tells the program the kind of text: "X.TXT" a passage (its
@@ -72,8 +91,10 @@ def visual_lines(lines, kind_name, where):
         source = pathlib.Path(d) / "source.utf8"
         target = pathlib.Path(d) / kind_name
         source.write_text("".join(line + "\n" for line in lines), encoding="utf-8")
-        run = subprocess.run([ZORVIN, "--convert", "--encoding=utf-8", str(source), str(target)],
-                             capture_output=True, text=True)
+        command = [ZORVIN, "--convert", "--encoding=utf-8"]
+        if drop_points:
+            command.append("--drop-points")
+        run = subprocess.run(command + [str(source), str(target)], capture_output=True, text=True)
         if run.returncode != 0:
             raise ContentError("%s: %s" % (where, run.stderr.strip().replace(str(source), where)))
         data = target.read_bytes()
@@ -161,7 +182,8 @@ def build_passage(path, name):
         return "%s:%d" % (name, n)
 
     out = []
-    visual = visual_lines([line for _, line in lines], "PASSAGE.TXT", name)
+    pointed = is_pointed(lines)
+    visual = visual_lines([line for _, line in lines], "PASSAGE.TXT", name, pointed)
     n, title = lines[0]
     stored_title = visual[0]
     width = 80 if len(stored_title) > 40 else 40
@@ -228,7 +250,8 @@ def build_passage(path, name):
     rest = [(lines[k][0], visual[k]) for k in range(i, len(lines))]
     out.extend(s for _, s in rest)
     check_questions(name, rest, gaps, width)
-    return join_lines(out, name), Passage(width, entries)
+    data = reading_file(lines, name) if pointed else join_lines(out, name)
+    return data, Passage(width, entries)
 
 
 def check_questions(name, rest, gaps, width):
@@ -308,7 +331,9 @@ def build_dictionary(path, name, passage):
     room = 72 if passage is None or passage.width == 80 else 32
     out = []
     found = set()
-    for (n, line), stored in zip(lines, visual_lines([l for _, l in lines], "DICT.MIL", name)):
+    pointed = is_pointed(lines)
+    for (n, line), stored in zip(lines, visual_lines([l for _, l in lines], "DICT.MIL", name,
+                                                     pointed)):
         tags = re.findall(r"\{([0-9]+)\}", stored)
         if stored.strip() and not tags:
             raise ContentError("%s:%d: a dictionary line needs its tag {N}" % (name, n))
@@ -322,7 +347,7 @@ def build_dictionary(path, name, passage):
         missing = [e for e in passage.entries if e not in found]
         if missing:
             raise ContentError("%s: no entry for the dictionary words %s" % (name, ", ".join(missing)))
-    return join_lines(out, name)
+    return reading_file(lines, name) if pointed else join_lines(out, name)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -142,6 +142,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.convert = true;
         } else if (arg == "--page") {
             cl.page = true;
+        } else if (arg == "--drop-points") {
+            cl.dropPoints = true;
         } else if (takePackageOption(arg, cl)) {
         } else if (auto encoding = valueOf(arg, "--encoding")) {
             cl.encoding = encodingNamed(*encoding);
@@ -215,6 +217,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             "--convert needs the file to read and the file to write: --convert "
             "FILE OUTPUT (\"-\" writes to standard output)");
     }
+    if (cl.dropPoints && !cl.convert) {
+        throw UsageError("--drop-points goes with --convert");
+    }
     if (cl.encoding && !cl.check && !cl.convert) {
         throw UsageError("--encoding goes with --check or --convert");
     }
@@ -265,6 +270,8 @@ std::string usageText() {
            "  --page FOLDER OUTPUT.html\n"
            "                   write the web page with the passages of FOLDER inside (those\n"
            "                   that load, after checking them, and their dictionaries)\n"
+           "  --drop-points    with --convert: write a pointed text (niqqud) to code page 862\n"
+           "                   without its points, which code page 862 cannot hold\n"
            "  --encoding=utf-8|windows-1255|cp862\n"
            "                   with --check or --convert: the files' encoding, where the\n"
            "                   bytes leave it in doubt\n"

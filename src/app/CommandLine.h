@@ -47,6 +47,9 @@ struct CommandLine {
     std::string packageTitle;
     std::string packageId;
     std::optional<int> masteryScore;
+    // --drop-points: with --convert, a pointed text is written without its points (code page
+    // 862 has none) instead of being refused.
+    bool dropPoints = false;
     // The encoding that --check and --convert read files in; told from the bytes when not
     // given.
     std::optional<TextEncoding> encoding;

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "passage/PointedText.h"
 #include "passage/SourceText.h"
 #include "platform/Errors.h"
 #include "platform/ProcessSetup.h"
@@ -37,6 +39,12 @@ bool sameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+std::string codePointName(char32_t c) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+    return buffer;
+}
+
 std::string form(TextEncoding encoding) {
     return std::string(encodingTitle(encoding)) +
            (isReadingOrder(encoding) ? " (reading order)" : " (visual order)");
@@ -54,7 +62,8 @@ std::string writeOut(std::ostream& out, const std::string& data) {
 }  // namespace
 
 int runConvert(const std::string& input, const std::string& output,
-               std::optional<TextEncoding> stated, std::ostream& out, std::ostream& err) {
+               std::optional<TextEncoding> stated, std::ostream& out, std::ostream& err,
+               bool dropPoints) {
     // Names come from the command line and may hold anything; they reach the terminal escaped.
     const std::string shownInput = printableText(input);
     const std::string shownOutput = printableText(output);
@@ -91,7 +100,23 @@ int runConvert(const std::string& input, const std::string& output,
     std::string data;
     TextEncoding to = TextEncoding::Cp862;
     if (isReadingOrder(from)) {
-        data = visual.text;
+        std::size_t dropped = 0;
+        data = withoutPoints(visual.text, dropped);
+        if (dropped > 0 && !dropPoints) {
+            const PointsFound found = findPoints(file.contents(), from);
+            err << shownInput << ':' << found.line << ':' << found.column
+                << ": error: the text is pointed (Hebrew points such as "
+                << codePointName(found.first)
+                << "), and code page 862 has no points; the program reads the pointed file as it "
+                   "is, or --drop-points writes it without them\n";
+            err << shownInput << ": not written: " << dropped << " point"
+                << (dropped == 1 ? "" : "s") << " that code page 862 cannot hold\n";
+            return exitcode::kFatal;
+        }
+        if (dropped > 0) {
+            err << shownInput << ": " << dropped << " point" << (dropped == 1 ? "" : "s")
+                << " dropped: code page 862 has none\n";
+        }
     } else {
         to = TextEncoding::Utf8;
         data =

@@ -281,7 +281,7 @@ int runZorvin(const std::vector<std::string>& args) {
         const int guarded = runGuarded(
             [&] {
                 code = runConvert(cl.convertPaths[0], cl.convertPaths[1], cl.encoding, std::cout,
-                                  std::cerr);
+                                  std::cerr, cl.dropPoints);
             },
             report);
         std::cerr << report;

@@ -90,7 +90,7 @@ void pickerScrollDown(Program& program, DictionaryState& state) {
             const int tagPos = posOf(whole, tag);
             const std::string_view part =
                 tagPos > 0 ? whole.substr(static_cast<std::size_t>(tagPos - 1)) : whole;
-            text = prepareMarkedText(program, cut(part, kMaxModelText), n);
+            text = prepareMarkedText(program, cut(part, bytesOfChars(part, kMaxModelText)), n);
         } else {
             text = prepareMarkedLine(program, n);
         }
@@ -148,9 +148,10 @@ bool showMarkedWord(Program& program, DictionaryState& state, Attr attr) {
                     return;
                 case MarkedPiece::Kind::Char:
                     if (col <= lastCol) {
-                        screen.putCellRight(col, row, piece.ch, marked ? kGapAttr : kPaneAttr);
+                        screen.putCellRight(col, row, piece.ch, marked ? kGapAttr : kPaneAttr,
+                                            piece.points);
                         if (inWord && attr != 0) {
-                            screen.putCellRight(col, row, piece.ch, attr);
+                            screen.putCellRight(col, row, piece.ch, attr, piece.points);
                             painted = true;
                         }
                     }

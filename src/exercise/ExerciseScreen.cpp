@@ -33,8 +33,8 @@ std::string titleRowText(std::string_view title, int screenWidth) {
     // The label is read first and is kept whole; the title loses its stored beginning, the end
     // of its reading.
     const auto room = static_cast<std::size_t>(layoutFor(screenWidth).titleRoom);
-    if (text.size() > room) {
-        text.erase(0, text.size() - room);
+    if (const std::size_t chars = charCount(text); chars > room) {
+        text.erase(0, bytesOfChars(text, chars - room));
     }
     return text;
 }

@@ -28,6 +28,10 @@ std::size_t rowStart(std::string_view rest, int room) {
         }
     }
     for (std::size_t i = 1; i < rest.size(); ++i) {
+        // Never between a letter and its points.
+        if (pointPairAt(rest, i) || pointPairAt(rest, i - 1)) {
+            continue;
+        }
         if (markedWidth(rest.substr(i), Markup::Writer) <= room) {
             return i;
         }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Points.h"
+
 namespace zorvin {
 
 inline constexpr int kMaxPassages = 50;
@@ -18,8 +20,9 @@ inline constexpr std::size_t kMaxModelText = 80;
 // A text of the model: at most 80 characters, or absent.
 using HeapText = std::optional<std::string>;
 
+// Cut to 80 characters, a letter's points going with it.
 inline HeapText newHeapText(std::string_view text) {
-    return std::string(text.substr(0, std::min(text.size(), kMaxModelText)));
+    return std::string(text.substr(0, bytesOfChars(text, kMaxModelText)));
 }
 // An absent text reads as the empty text.
 inline std::string_view textOf(const HeapText& t) {

@@ -50,7 +50,7 @@ bool readTitle(const std::string& path, std::string& title, std::string& reason)
     }
     VisualText visual = toVisualText(start, TextKind::Passage);
     TextFile file;
-    file.openFromMemory(visual.unchanged ? start : visual.text, path);
+    file.openFromMemory(visual.unchanged ? start : visual.text, path, !visual.unchanged);
     title = file.readLine(kMaxModelText);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "passage/DictionaryPath.h"
 #include "passage/SourceText.h"
 #include "platform/Directory.h"
+#include "platform/Points.h"
 #include "platform/TextFile.h"
 #include "screen/MarkedText.h"
 
@@ -88,10 +89,12 @@ class DictionaryChecker {
 
     void line(int lineNumber, const std::string& whole) {
         lines_ = lineNumber;
-        if (whole.size() > kMaxDictionaryLine) {
+        // Letters count, not the points on them.
+        if (charCount(whole) > kMaxDictionaryLine) {
             tooLong(lineNumber, whole);
         }
-        const std::string_view kept = std::string_view(whole).substr(0, kMaxDictionaryLine);
+        const std::string_view kept =
+            std::string_view(whole).substr(0, bytesOfChars(whole, kMaxDictionaryLine));
         bool shown = false;
         forEachEntryNumber(kept, [&](std::string_view number) {
             const auto [at, fresh] = firstLines_.emplace(std::string(number), lineNumber);
@@ -128,15 +131,16 @@ class DictionaryChecker {
 
     void tooLong(int lineNumber, const std::string& whole) {
         // Which characters are cut is plain only in the stored order.
-        std::string message = readingOrder_ ? "the line is " + std::to_string(whole.size()) +
+        const std::size_t chars = charCount(whole);
+        std::string message = readingOrder_ ? "the line is " + std::to_string(chars) +
                                                   " characters long, and the lookup keeps " +
                                                   std::to_string(kMaxDictionaryLine) + " of them"
-                                            : "the line holds " + std::to_string(whole.size()) +
+                                            : "the line holds " + std::to_string(chars) +
                                                   " characters, and the lookup reads its first " +
                                                   std::to_string(kMaxDictionaryLine) +
                                                   ": the rest never shows";
         std::string lost;
-        forEachEntryNumber(std::string_view(whole).substr(kMaxDictionaryLine),
+        forEachEntryNumber(std::string_view(whole).substr(bytesOfChars(whole, kMaxDictionaryLine)),
                            [&](std::string_view number) {
                                lost += (lost.empty() ? "" : ", ") + std::string(number);
                            });

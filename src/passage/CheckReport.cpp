@@ -107,7 +107,8 @@ VisualText readChecked(std::string_view bytes, const std::string& path, TextKind
                        FindingList& list) {
     const std::string_view text = bytes.substr(0, bytes.find(kEndOfText));
     VisualText source = toVisualText(text, kind, stated);
-    file.openFromMemory(source.unchanged ? text : std::string_view(source.text), path);
+    file.openFromMemory(source.unchanged ? text : std::string_view(source.text), path,
+                        !source.unchanged);
     check.encoding = encodingLine(source);
     if (const std::string ends = mixedLineEnds(source.lineEnds); !ends.empty()) {
         list.add(FindingKind::Note, 0, 0, ends);

@@ -42,8 +42,8 @@ class LineReader {
     std::string next() {
         std::string line = file_.readLine(kLineLength + 1);
         ++lastLine_;
-        if (line.size() > kLineLength) {
-            line.resize(kLineLength);
+        if (charCount(line) > kLineLength) {
+            line.resize(bytesOfChars(line, kLineLength));
             warnings_.push_back({lastLine_,
                                  "the line is longer than 80 characters; the characters after "
                                  "the 80th are not read"});
@@ -107,10 +107,10 @@ class JoinedText {
         std::string joined;
         joined.reserve(line.size() + joint.size() + text_.size());
         joined.append(line).append(joint).append(text_);
-        text_ = cut(joined, kMaxText);
+        text_ = cut(joined, bytesOfChars(joined, kMaxText));
     }
     const std::string& text() const { return text_; }
-    bool isCut() const { return text_.size() > kMaxModelText; }
+    bool isCut() const { return charCount(text_) > kMaxModelText; }
 
   private:
     std::string text_;
@@ -204,7 +204,7 @@ class Parser {
 
     void readTitle() {
         const std::string title = reader_.next();
-        passage_.screenWidth = title.size() > static_cast<std::size_t>(kWideTitle) ? 80 : 40;
+        passage_.screenWidth = charCount(title) > static_cast<std::size_t>(kWideTitle) ? 80 : 40;
         passage_.passageLines[0] = newHeapText(prepareTextLine(title));
     }
 
@@ -417,8 +417,8 @@ class Parser {
                 break;
             }
             const std::string joined = closing + " #" + more;
-            isCut = isCut || joined.size() > kMaxModelText;
-            closing = cut(joined, kMaxModelText);
+            isCut = isCut || charCount(joined) > kMaxModelText;
+            closing = cut(joined, bytesOfChars(joined, kMaxModelText));
         }
         if (isCut) {
             warn(out_.sources.closingLine,
@@ -440,8 +440,9 @@ class Parser {
 }  // namespace
 
 std::string prepareTextLine(std::string line) {
-    if (line.size() < kTextLineWidth) {
-        line.resize(kTextLineWidth, ' ');
+    // Filled to 76 characters; a letter's points take no place.
+    if (const std::size_t chars = charCount(line); chars < kTextLineWidth) {
+        line.append(kTextLineWidth - chars, ' ');
     }
     trimSpaces(line, true, false);
     return line;

@@ -10,6 +10,7 @@
 #include "passage/CheckRegions.h"
 #include "passage/DictionaryPath.h"
 #include "passage/SourceText.h"
+#include "platform/Points.h"
 #include "platform/TextFile.h"
 #include "screen/Cp862.h"
 #include "screen/MarkedText.h"
@@ -78,7 +79,8 @@ class Collector {
     void title() {
         std::string title(p_.line(0));
         trimSpaces(title, true, true);
-        const int needed = static_cast<int>(title.size() + kTitleLabel.size());
+        // Letters count, not the points on them.
+        const int needed = static_cast<int>(charCount(title) + kTitleLabel.size());
         if (needed > layout_.titleRoom) {
             add(1, "the title is too wide for the title row: with the label after it, it takes " +
                        num(needed) + " columns, and " + aWide(layout_.width, "screen") +

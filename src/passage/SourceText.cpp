@@ -1,5 +1,7 @@
 #include "passage/SourceText.h"
 
+#include "platform/Points.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -148,8 +150,9 @@ VisualText toVisualText(std::string_view bytes, TextKind kind, std::optional<Tex
         }
         if (sections.isTextLine(visual)) {
             visual = withoutLeadingBlanks(std::move(visual));
-            if (!visual.empty() && visual.size() < kTextLineWidth) {
-                visual.insert(0, kTextLineWidth - visual.size(), ' ');
+            if (const std::size_t chars = charCount(visual);
+                !visual.empty() && chars < kTextLineWidth) {
+                visual.insert(0, kTextLineWidth - chars, ' ');
             }
         }
         out.text += visual;
@@ -166,8 +169,8 @@ std::string toReadingText(std::string_view cp862, TextKind kind) {
         if (sections.isTextLine(visual)) {
             // The pane shows a text line as the loader keeps it: filled to 76 characters, from
             // its first non-blank one. Its blanks on the left are where the line ends.
-            if (visual.size() < kTextLineWidth) {
-                visual.resize(kTextLineWidth, ' ');
+            if (const std::size_t chars = charCount(visual); chars < kTextLineWidth) {
+                visual.append(kTextLineWidth - chars, ' ');
             }
             visual = withoutLeadingBlanks(std::move(visual));
         }
@@ -186,7 +189,7 @@ bool openSourceText(TextFile& file, const std::string& path, TextKind kind, Visu
     }
     VisualText visual = toVisualText(file.contents(), kind, stated);
     if (!visual.unchanged) {
-        file.openFromMemory(visual.text, path);
+        file.openFromMemory(visual.text, path, true);
     }
     if (info) {
         *info = std::move(visual);

@@ -7,6 +7,7 @@
 
 #include "passage/Bidi.h"
 #include "passage/TextEncoding.h"
+#include "platform/Points.h"
 #include "screen/Cp862.h"
 
 namespace zorvin {
@@ -81,18 +82,87 @@ Mark single(Family family, bool opens, char c) {
 
 struct Split {
     std::u32string text;
-    std::vector<int> columns;  // of each text character
-    std::vector<Mark> marks;   // in reading order
+    std::vector<int> columns;         // of each text character
+    std::vector<std::string> points;  // of each text character: its point pairs as stored
+    std::vector<Mark> marks;          // in reading order
 };
 
-// Takes the marks out of a reading-order line.
-Split splitReading(std::u32string_view line, MarkStyle style) {
+constexpr char32_t kShin = U'\u05E9';
+constexpr char32_t kShinDot = U'\u05C1';
+constexpr char32_t kSinDot = U'\u05C2';
+constexpr char32_t kDagesh = U'\u05BC';
+constexpr char32_t kHet = U'\u05D7';
+constexpr char32_t kAyin = U'\u05E2';
+
+bool isHebrewLetter(char32_t c) {
+    return c >= U'\u05D0' && c <= U'\u05EA';
+}
+
+std::string pointName(char32_t p) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(p));
+    return buffer;
+}
+
+// What is wrong with point p standing on base (none: at the start of the line or right after a
+// mark), which carries `already` points. Nothing when it is right.
+// The vowel points, sheva and the hataf vowels among them: one to a letter.
+bool isVowel(char32_t p) {
+    return (p >= 0x05B0 && p <= 0x05BB) || p == 0x05C7;
+}
+
+std::optional<std::string> pointProblem(char32_t p, std::optional<char32_t> base,
+                                        std::string_view already) {
+    if (!base || !isHebrewLetter(*base)) {
+        return "the Hebrew point " + pointName(p) +
+               " stands on no letter; it belongs right after the letter it points" +
+               (base ? std::string()
+                     : std::string(" (not after a mark or at the line's start; it is left out)"));
+    }
+    if ((p == kShinDot || p == kSinDot) && *base != kShin) {
+        return "the " + std::string(p == kShinDot ? "shin" : "sin") + " dot " + pointName(p) +
+               " stands on a letter other than shin";
+    }
+    if (already.size() / 2 >= static_cast<std::size_t>(kMaxCellPoints)) {
+        return "more than " + std::to_string(kMaxCellPoints) + " points on one letter; the point " +
+               pointName(p) + " is left out";
+    }
+    if (p == kDagesh && (*base == kHet || *base == kAyin)) {
+        return "the dagesh " + pointName(p) +
+               " stands on a letter that never takes one (het, ayin)";
+    }
+    for (std::size_t k = 1; k < already.size() && isVowel(p); k += 2) {
+        if (const char32_t other = pointCodeOf(static_cast<std::uint8_t>(already[k]));
+            isVowel(other)) {
+            return "the vowel " + pointName(p) + " stands on a letter that has the vowel " +
+                   pointName(other) + " already; a letter takes one vowel";
+        }
+    }
+    return std::nullopt;
+}
+
+// Takes the marks out of a reading-order line, and the points off the letters they stand on.
+Split splitReading(std::u32string_view line, MarkStyle style, std::vector<LineNote>& notes) {
     Split s;
-    bool lineStart = true;  // only blanks and gap tags so far
+    bool lineStart = true;   // only blanks and gap tags so far
+    bool afterText = false;  // the character just before is one of the text
     std::vector<bool> colourOpen(128, false);
     for (std::size_t i = 0; i < line.size();) {
         const char32_t c = line[i];
         const int column = static_cast<int>(i) + 1;
+        if (isPointCode(c)) {
+            if (const std::optional<std::string> problem = pointProblem(
+                    c, afterText ? std::optional(s.text.back()) : std::nullopt,
+                    afterText ? std::string_view(s.points.back()) : std::string_view())) {
+                notes.push_back({column, *problem, false});
+            }
+            if (afterText && s.points.back().size() < 2 * kMaxCellPoints) {
+                s.points.back() += kPointLead;
+                s.points.back() += static_cast<char>(c & 0xFF);
+            }
+            ++i;
+            continue;
+        }
         std::optional<Mark> mark;
         std::size_t length = 1;
         if (style == MarkStyle::Opening) {
@@ -147,12 +217,15 @@ Split splitReading(std::u32string_view line, MarkStyle style) {
             mark->at = s.text.size();
             mark->column = column;
             s.marks.push_back(std::move(*mark));
+            afterText = false;
         } else {
             if (c != U' ') {
                 lineStart = false;
             }
             s.text.push_back(c);
             s.columns.push_back(column);
+            s.points.emplace_back();
+            afterText = true;
         }
         i += length;
     }
@@ -269,9 +342,13 @@ std::string unshowable(char32_t c) {
     if (c == kNotACharacter) {
         return "a byte here is not a character of the file's encoding";
     }
-    if (c >= 0x0591 && c <= 0x05C7) {
-        return "the Hebrew point or accent " + hex(c) +
-               " cannot be shown on the screen; write the text without vowel points";
+    if (c >= 0x0591 && c <= 0x05AF) {
+        return "the Hebrew accent " + hex(c) +
+               " cannot be shown on the screen; write the text without accents (vowel points "
+               "are shown)";
+    }
+    if (c == 0x05C0 || c == 0x05C3 || c == 0x05C6) {
+        return "the Hebrew punctuation " + hex(c) + " cannot be shown on the screen";
     }
     if (c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D || c == 0x05F3 || c == 0x05F4) {
         return "the typographic quotation mark " + hex(c) +
@@ -336,6 +413,8 @@ std::string visualFromSplit(Split& s, std::vector<LineNote>& notes) {
             out.push_back('?');
             continue;
         }
+        out.push_back(static_cast<char>(static_cast<unsigned char>(code)));
+        out += s.points[logical];
         if (c < 32 || c == 127) {
             notes.push_back({column,
                              c == U'\t' ? "a tab shows on the screen as a symbol, not as blanks; "
@@ -344,7 +423,6 @@ std::string visualFromSplit(Split& s, std::vector<LineNote>& notes) {
                                               " shows on the screen as a symbol",
                              false});
         }
-        out.push_back(static_cast<char>(static_cast<unsigned char>(code)));
     }
     return out;
 }
@@ -377,8 +455,17 @@ Split splitVisual(std::string_view line, MarkStyle style) {
             labelAt = end - 2;
         }
     }
+    bool afterText = false;
     for (std::size_t i = 0; i < line.size();) {
         const char c = line[i];
+        if (pointPairAt(line, i)) {
+            // A letter's points go with it.
+            if (afterText) {
+                s.points.back() += line.substr(i, 2);
+            }
+            i += 2;
+            continue;
+        }
         std::optional<Mark> mark;
         std::size_t length = 1;
         if (style == MarkStyle::Opening) {
@@ -429,7 +516,9 @@ Split splitVisual(std::string_view line, MarkStyle style) {
             s.marks.push_back(std::move(*mark));
         } else {
             s.text.push_back(kCp862ToUnicode[static_cast<unsigned char>(c)]);
+            s.points.emplace_back();
         }
+        afterText = !mark;
         i += length;
     }
     return s;
@@ -437,7 +526,8 @@ Split splitVisual(std::string_view line, MarkStyle style) {
 
 // The reading-order line with the marks of s put back, each at the count of text characters
 // that stand right of it on the screen.
-std::u32string joinReading(const std::u32string& text, const std::vector<Mark>& marks) {
+std::u32string joinReading(const std::u32string& text, const std::vector<Mark>& marks,
+                           const std::vector<std::u32string>& pointsAfter) {
     const std::size_t n = text.size();
     std::vector<std::size_t> order(marks.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -460,6 +550,9 @@ std::u32string joinReading(const std::u32string& text, const std::vector<Mark>& 
         }
         if (k < n) {
             out.push_back(text[k]);
+            if (k < pointsAfter.size()) {
+                out += pointsAfter[k];
+            }
         }
     }
     return out;
@@ -474,7 +567,7 @@ std::string visualOf(std::u32string_view line, MarkStyle style) {
 // mergeRuns also what stands between two of them when that is only blanks and punctuation, as in
 // "page 5".
 std::u32string turnRunsRound(const std::u32string& reversed, const std::vector<int>& levels,
-                             bool mergeRuns) {
+                             bool mergeRuns, std::vector<std::u32string>& points) {
     const std::size_t n = reversed.size();
     std::vector<bool> ltr(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -510,6 +603,8 @@ std::u32string turnRunsRound(const std::u32string& reversed, const std::vector<i
         }
         std::reverse(text.begin() + static_cast<std::ptrdiff_t>(i),
                      text.begin() + static_cast<std::ptrdiff_t>(j));
+        std::reverse(points.begin() + static_cast<std::ptrdiff_t>(i),
+                     points.begin() + static_cast<std::ptrdiff_t>(j));
         i = j;
     }
     return text;
@@ -518,8 +613,8 @@ std::u32string turnRunsRound(const std::u32string& reversed, const std::vector<i
 }  // namespace
 
 std::string toVisualLine(std::u32string_view line, MarkStyle style, std::vector<LineNote>& notes) {
-    Split s = splitReading(line, style);
     const std::size_t first = notes.size();
+    Split s = splitReading(line, style, notes);
     std::string visual = visualFromSplit(s, notes);
     std::stable_sort(notes.begin() + static_cast<std::ptrdiff_t>(first), notes.end(),
                      [](const LineNote& a, const LineNote& b) { return a.column < b.column; });
@@ -535,13 +630,25 @@ std::u32string toReadingLine(std::string_view line, MarkStyle style) {
         c = mirroredChar(c);
     }
     const BidiLine bidi = orderRightToLeft(reversed);
+    // Each letter's points, in reading order, to follow it wherever it goes.
+    std::vector<std::u32string> points;
+    for (std::size_t n = s.points.size(); n-- > 0;) {
+        const std::string& stored = s.points[n];
+        std::u32string codes;
+        for (std::size_t k = 1; k < stored.size(); k += 2) {
+            codes.push_back(pointCodeOf(static_cast<std::uint8_t>(stored[k])));
+        }
+        points.push_back(std::move(codes));
+    }
     for (const bool merge : {true, false}) {
-        std::u32string reading = joinReading(turnRunsRound(reversed, bidi.levels, merge), s.marks);
+        std::vector<std::u32string> moved = points;
+        const std::u32string turned = turnRunsRound(reversed, bidi.levels, merge, moved);
+        std::u32string reading = joinReading(turned, s.marks, moved);
         if (visualOf(reading, style) == line) {
             return reading;
         }
     }
-    std::u32string forced = joinReading(reversed, s.marks);
+    std::u32string forced = joinReading(reversed, s.marks, points);
     forced.insert(forced.begin(), kRightToLeftOverride);
     forced.push_back(kPopFormatting);
     return forced;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/Points.h"
+
 namespace zorvin {
 
 // One character cell: a code page 862 character and a PC attribute (blink, background,
@@ -47,6 +49,14 @@ class ScreenView {
     virtual WindowRect window() const = 0;
     // The attribute the next console write uses.
     virtual std::uint8_t textAttr() const = 0;
+
+    // The Hebrew points carried by the cell at col, r (a pointed passage's letters); none
+    // outside the screen.
+    virtual CellPoints points(int col, int r) const {
+        (void)col;
+        (void)r;
+        return {};
+    }
 
     Cell cell(int col, int r) const {
         const auto cells = row(r);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/Points.h"
 
 namespace zorvin {
 
@@ -117,9 +118,13 @@ void TextFile::openOrFail(const std::string& path) {
     open_ = true;
 }
 
-void TextFile::openFromMemory(std::string_view text, const std::string& name) {
+void TextFile::openFromMemory(std::string_view text, const std::string& name, bool pointed) {
     close();
-    text_.assign(text.substr(0, std::min(text.size(), text.find(kEndOfText))));
+    std::size_t end = text.find(kEndOfText);
+    while (pointed && end != std::string_view::npos && pointPairAt(text, end)) {
+        end = text.find(kEndOfText, end + 2);
+    }
+    text_.assign(text.substr(0, std::min(text.size(), end)));
     path_ = name;
     open_ = true;
 }
@@ -138,7 +143,17 @@ bool TextFile::eof() const {
 
 std::string TextFile::readLine(std::size_t maxLength) {
     std::string line;
+    std::size_t chars = 0;
+    bool keptLast = false;
     while (pos_ < text_.size()) {
+        // A letter's points go with it and do not count; points on no kept letter are left out.
+        if (pointPairAt(text_, pos_)) {
+            if (keptLast) {
+                line.append(text_, pos_, 2);
+            }
+            pos_ += 2;
+            continue;
+        }
         const char c = text_[pos_++];
         if (c == '\r') {
             if (pos_ < text_.size() && text_[pos_] == '\n') {
@@ -149,8 +164,10 @@ std::string TextFile::readLine(std::size_t maxLength) {
         if (c == '\n') {
             break;
         }
-        if (line.size() < maxLength) {
+        keptLast = chars < maxLength;
+        if (keptLast) {
             line.push_back(c);
+            ++chars;
         }
     }
     ++lineNumber_;

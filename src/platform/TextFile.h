@@ -20,8 +20,9 @@ class TextFile {
     // As open, but a failure is fatal: throws FatalError naming the file and the reason.
     void openOrFail(const std::string& path);
     // Opens a text held in memory as if it were a file named name (for the fuzzers and for
-    // checking texts that never touch the disk). Code 26 ends the text here too.
-    void openFromMemory(std::string_view text, const std::string& name);
+    // checking texts that never touch the disk). Code 26 ends the text here too, but for a
+    // pointed text (a reading-order file in visual order) only where it starts no point pair.
+    void openFromMemory(std::string_view text, const std::string& name, bool pointed = false);
     void close();
     bool isOpen() const { return open_; }
     const std::string& path() const { return path_; }

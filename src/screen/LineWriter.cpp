@@ -24,7 +24,7 @@ void writePart(Screen& screen, int col, int row, std::string_view text, Attr att
             case MarkedPiece::Kind::Char: {
                 const int screenCol = right - (col + k) - 2;
                 if (screenCol >= left && screenCol <= right) {
-                    screen.putCellRight(col + k, row, piece.ch, current);
+                    screen.putCellRight(col + k, row, piece.ch, current, piece.points);
                 }
                 ++k;
                 return;
@@ -58,7 +58,8 @@ void writeMarkedRight(Screen& screen, int col, int row, std::string_view text, A
 
 void writeCentered(Screen& screen, int row, std::string_view text, Attr attr) {
     const int span = (screen.windowBottomRight & 0xFF) - (screen.windowTopLeft & 0xFF);
-    const int col = (span - static_cast<int>(text.size())) / 2;
+    // Every stored character counts, the marks included; a letter's points do not.
+    const int col = (span - static_cast<int>(charCount(text))) / 2;
     writeMarkedRight(screen, col, row, text, attr);
 }
 

@@ -5,9 +5,12 @@
 // attribute) and the same dictionary marks. Texts are stored in visual order, so every walk
 // goes from a text's last character to its first.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/Points.h"
 
 namespace zorvin {
 
@@ -40,6 +43,7 @@ struct MarkedPiece {
     Kind kind = Kind::Char;
     int pos = 0;          // 1-based position of the piece's rightmost character
     std::uint8_t ch = 0;  // the character, for Kind::Char
+    CellPoints points{};  // the points on it, for Kind::Char
 };
 
 // Hands every piece of text to onPiece, from the last character down to position low (a mark
@@ -57,7 +61,23 @@ void walkMarked(std::string_view text, Markup markup, OnPiece onPiece, int low =
         }
         return digits;
     };
+    // Points stand after their letter, so the walk meets them first and hands them on with it.
+    std::array<std::uint8_t, kMaxCellPoints> pending{};
+    int pendingCount = 0;
     while (i >= low && i >= 1) {
+        if (i >= 2 && at(i - 1) == kPointLead && isPointByte(static_cast<std::uint8_t>(at(i)))) {
+            if (pendingCount < kMaxCellPoints) {
+                pending[static_cast<std::size_t>(pendingCount++)] =
+                    static_cast<std::uint8_t>(at(i));
+            }
+            i -= 2;
+            continue;
+        }
+        CellPoints points;
+        for (int k = pendingCount; k-- > 0;) {
+            points.add(pending[static_cast<std::size_t>(k)]);
+        }
+        pendingCount = 0;
         const int pos = i;
         const char c = at(i);
         --i;
@@ -80,7 +100,7 @@ void walkMarked(std::string_view text, Markup markup, OnPiece onPiece, int low =
         } else if (markup == Markup::Writer && c == '|') {
             onPiece(MarkedPiece{Kind::Plain, pos, 0});
         } else {
-            onPiece(MarkedPiece{Kind::Char, pos, static_cast<std::uint8_t>(c)});
+            onPiece(MarkedPiece{Kind::Char, pos, static_cast<std::uint8_t>(c), points});
         }
     }
 }

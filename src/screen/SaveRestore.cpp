@@ -16,6 +16,8 @@ RowsBlock saveRows(const Screen& screen, int firstRow, int count) {
     const long rowBytes = static_cast<long>(screen.width()) * 2;
     RowsBlock block(static_cast<std::size_t>(count > 0 ? count * rowBytes : 0));
     screen.readBytes(rowOffset(screen, firstRow), block.data(), block.size());
+    block.points.resize(block.size() / 2);
+    screen.readPoints(rowOffset(screen, firstRow), block.points.data(), block.points.size());
     return block;
 }
 
@@ -23,10 +25,13 @@ void restoreRows(Screen& screen, const RowsBlock& block, int firstRow, int count
     const long rowBytes = static_cast<long>(screen.width()) * 2;
     const long n = std::min(static_cast<long>(block.size()), count > 0 ? count * rowBytes : 0L);
     screen.writeBytes(rowOffset(screen, firstRow), block.data(), static_cast<std::size_t>(n));
+    screen.writePoints(rowOffset(screen, firstRow), block.points.data(),
+                       std::min(block.points.size(), static_cast<std::size_t>(n) / 2));
 }
 
 void freeRows(RowsBlock& block) {
-    RowsBlock().swap(block);
+    std::vector<std::uint8_t>().swap(block);
+    std::vector<CellPoints>().swap(block.points);
 }
 
 ScreenSave saveScreen(const Screen& screen) {
@@ -60,11 +65,13 @@ ScreenBlock saveBlock(const Screen& screen, CornerXY tl, CornerXY br) {
     }
     const auto rowBytes = static_cast<std::size_t>(w) * 2;
     block.bytes.resize(rowBytes * static_cast<std::size_t>(h));
+    block.points.resize(block.bytes.size() / 2);
     std::size_t k = 0;
     for (int i = 1; i <= h; ++i) {
         const long start =
             (static_cast<long>(cornerRow(tl) + i - 2) * screen.width() + cornerCol(tl) - 1) * 2;
         screen.readBytes(start, block.bytes.data() + k, rowBytes);
+        screen.readPoints(start, block.points.data() + k / 2, rowBytes / 2);
         k += rowBytes;
     }
     return block;
@@ -83,12 +90,16 @@ void restoreBlock(Screen& screen, const ScreenBlock& block) {
                             cornerCol(block.tl) - 1) *
                            2;
         screen.writeBytes(start, block.bytes.data() + k, rowBytes);
+        if (block.points.size() * 2 == block.bytes.size()) {
+            screen.writePoints(start, block.points.data() + k / 2, rowBytes / 2);
+        }
         k += rowBytes;
     }
 }
 
 void freeBlock(ScreenBlock& block) {
     std::vector<std::uint8_t>().swap(block.bytes);
+    std::vector<CellPoints>().swap(block.points);
 }
 
 }  // namespace zorvin

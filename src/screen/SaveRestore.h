@@ -9,8 +9,12 @@
 
 namespace zorvin {
 
-// count whole rows of 2 x width bytes, exactly as they lie in the buffer.
-using RowsBlock = std::vector<std::uint8_t>;
+// count whole rows of 2 x width bytes, exactly as they lie in the buffer, and the points on
+// their cells beside them.
+struct RowsBlock : std::vector<std::uint8_t> {
+    using std::vector<std::uint8_t>::vector;
+    std::vector<CellPoints> points;
+};
 
 RowsBlock saveRows(const Screen& screen, int firstRow, int count);
 void restoreRows(Screen& screen, const RowsBlock& block, int firstRow, int count);
@@ -35,6 +39,7 @@ struct ScreenBlock {
     CornerXY tl = 0;
     CornerXY br = 0;
     std::vector<std::uint8_t> bytes;
+    std::vector<CellPoints> points;  // of each cell of bytes
     std::size_t size() const { return bytes.size(); }
 };
 

@@ -24,6 +24,9 @@ void Screen::setByte(long offset, std::uint8_t value) {
         return;
     }
     bytes()[offset] = value;
+    if (offset % 2 == 0) {
+        points_[static_cast<std::size_t>(offset / 2)] = {};
+    }
 }
 
 namespace {
@@ -57,13 +60,39 @@ void Screen::readBytes(long offset, std::uint8_t* out, std::size_t n) const {
 void Screen::writeBytes(long offset, const std::uint8_t* in, std::size_t n) {
     const Span s = inside(offset, n, bufferSize());
     if (s.length > 0) {
-        std::copy_n(in + s.skip, s.length, bytes() + (offset + static_cast<long>(s.skip)));
+        const long from = offset + static_cast<long>(s.skip);
+        std::copy_n(in + s.skip, s.length, bytes() + from);
+        for (long b = from + (from % 2); b < from + static_cast<long>(s.length); b += 2) {
+            points_[static_cast<std::size_t>(b / 2)] = {};
+        }
+    }
+}
+
+void Screen::readPoints(long offset, CellPoints* out, std::size_t count) const {
+    for (std::size_t k = 0; k < count; ++k) {
+        const long b = offset + static_cast<long>(k) * 2;
+        out[k] = b >= 0 && b < bufferSize() && b % 2 == 0 ? points_[static_cast<std::size_t>(b / 2)]
+                                                          : CellPoints{};
+    }
+}
+
+void Screen::writePoints(long offset, const CellPoints* in, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const long b = offset + static_cast<long>(k) * 2;
+        if (b >= 0 && b < bufferSize() && b % 2 == 0) {
+            points_[static_cast<std::size_t>(b / 2)] = in[k];
+        }
     }
 }
 
 namespace {
 bool onScreen(int col, int row, int width) {
     return col >= 1 && col <= width && row >= 1 && row <= Screen::kRows;
+}
+// The index of the cell at a 1-based screen position that is on the screen.
+std::size_t cellIndex(int col, int row, int width) {
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(col - 1);
 }
 }  // namespace
 
@@ -98,9 +127,27 @@ void Screen::setCell(int col, int row, std::uint8_t ch, Attr attr) {
     setAttr(col, row, attr);
 }
 
+void Screen::setPoints(int col, int row, const CellPoints& points) {
+    if (onScreen(col, row, width_)) {
+        points_[cellIndex(col, row, width_)] = points;
+    }
+}
+
+CellPoints Screen::pointsAt(int col, int row) const {
+    if (!onScreen(col, row, width_)) {
+        return {};
+    }
+    return points_[cellIndex(col, row, width_)];
+}
+
+CellPoints Screen::points(int col, int r) const {
+    return pointsAt(col + 1, r + 1);
+}
+
 void Screen::setTextMode(int columns) {
     width_ = columns == 40 ? 40 : 80;
     cells_.fill(Cell{' ', kNormalAttr});
+    points_.fill({});
     windowTopLeft = 0;
     windowBottomRight = static_cast<std::uint16_t>(((kRows - 1) << 8) | (width_ - 1));
     currentAttr = kNormalAttr;
@@ -139,6 +186,9 @@ void Screen::copyRow(int from, int to, int left, int right) {
     };
     const auto first = bytes() + cellOffset(left, from);
     std::copy(first, first + (right - left + 1) * 2, bytes() + cellOffset(left, to));
+    const auto firstPoints = points_.begin() + cellOffset(left, from) / 2;
+    std::copy(firstPoints, firstPoints + (right - left + 1),
+              points_.begin() + cellOffset(left, to) / 2);
 }
 
 void Screen::scrollUp(int top, int bottom, int left, int right) {
@@ -233,6 +283,11 @@ void Screen::putCellLeft(int col, int row, std::uint8_t ch, Attr attr) {
 void Screen::putCellRight(int col, int row, std::uint8_t ch, Attr attr) {
     // Column 1 is the fourth cell from the right edge: screen column (x1 - col - 2) from 0.
     setCell(windowRight() - col - 2, windowTop() + row - 1, ch, attr);
+}
+
+void Screen::putCellRight(int col, int row, std::uint8_t ch, Attr attr, const CellPoints& points) {
+    putCellRight(col, row, ch, attr);
+    setPoints(windowRight() - col - 2, windowTop() + row - 1, points);
 }
 
 }  // namespace zorvin

@@ -59,6 +59,7 @@ class Screen final : public ScreenView {
         return {windowLeft() - 1, windowTop() - 1, windowRight() - 1, windowBottom() - 1};
     }
     std::uint8_t textAttr() const override { return currentAttr; }
+    CellPoints points(int col, int r) const override;
 
     // Raw buffer access by byte offset. Reads outside the buffer give 0, writes are dropped.
     std::uint8_t byteAt(long offset) const;
@@ -75,6 +76,13 @@ class Screen final : public ScreenView {
     void setChar(int col, int row, std::uint8_t ch);
     void setAttr(int col, int row, Attr attr);
     void setCell(int col, int row, std::uint8_t ch, Attr attr);
+    // Writing a cell's character drops the points it carried; these give a letter its points.
+    void setPoints(int col, int row, const CellPoints& points);
+    CellPoints pointsAt(int col, int row) const;
+    // The points of count cells from the cell whose character byte is at offset (as
+    // readBytes counts); cells outside the buffer read as none and are not written.
+    void readPoints(long offset, CellPoints* out, std::size_t count) const;
+    void writePoints(long offset, const CellPoints* in, std::size_t count);
 
     // Console state. The window words are 0-based, column in the low byte and row in the high
     // byte; callers may change them directly (grow and shrink by 0101h).
@@ -113,6 +121,7 @@ class Screen final : public ScreenView {
     // from its right edge (putCellRight, where column 1 is the fourth cell from the edge).
     void putCellLeft(int col, int row, std::uint8_t ch, Attr attr);
     void putCellRight(int col, int row, std::uint8_t ch, Attr attr);
+    void putCellRight(int col, int row, std::uint8_t ch, Attr attr, const CellPoints& points);
 
   private:
     void scrollUp(int top, int bottom, int left, int right);
@@ -127,6 +136,8 @@ class Screen final : public ScreenView {
     static_assert(sizeof(Cell) == 2, "cells are addressed as two bytes each");
     int width_ = 80;
     std::array<Cell, kBufferBytes / 2> cells_{};
+    // Parallel to cells_: the points on each cell, dropped whenever its character is written.
+    std::array<CellPoints, kBufferBytes / 2> points_{};
     int cursorCol_ = 1;
     int cursorRow_ = 1;
     bool cursorVisible_ = false;

@@ -38,7 +38,8 @@ void drawLine(Screen& screen, std::string_view line, int low, int row, int close
             } else if (piece.kind == MarkedPiece::Kind::Char) {
                 const bool mark = (closerPos > 0 && piece.pos > closerPos) || marked;
                 if (col <= maxCols) {
-                    screen.putCellRight(col, row, piece.ch, mark ? markAttr : normalAttr);
+                    screen.putCellRight(col, row, piece.ch, mark ? markAttr : normalAttr,
+                                        piece.points);
                 }
                 ++col;
             }

@@ -67,6 +67,38 @@ TEST(ConvertRun, RefusesToWriteOverItsInputOrAnUnshowableText) {
     EXPECT_EQ(missing.exitCode, 1);
 }
 
+// Code page 862 has no points: a pointed text is refused, naming its first point and how many
+// there are, or with --drop-points written as its letters alone, saying how many went.
+TEST(ConvertRun, PointedTextIsRefusedOrWrittenWithoutItsPoints) {
+    Sandbox box;
+    box.write(box.io("P.utf8"), "כותרת\nש\u05C1\u05B8לו\u05B9ם\n");
+    box.write(box.io("B.utf8"), "כותרת\nשלום\n");
+    const RunResult refused = runZorvin(box, {"--convert", box.io("P.utf8"), box.io("P.TXT")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("P.utf8:2:2: error: the text is pointed (Hebrew points such as "
+                               "U+05C1)"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("not written: 3 points that code page 862 cannot hold"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(fs::exists(box.io("P.TXT")));
+
+    const RunResult dropped =
+        runZorvin(box, {"--convert", "--drop-points", box.io("P.utf8"), box.io("P.TXT")});
+    EXPECT_EQ(dropped.exitCode, 0) << dropped.err;
+    EXPECT_NE(dropped.err.find("P.utf8: 3 points dropped"), std::string::npos) << dropped.err;
+    ASSERT_EQ(runZorvin(box, {"--convert", box.io("B.utf8"), box.io("B.TXT")}).exitCode, 0);
+    EXPECT_EQ(box.read(box.io("P.TXT")), box.read(box.io("B.TXT")));
+
+    // Nothing to drop: written as ever, and nothing said of points.
+    const RunResult plain =
+        runZorvin(box, {"--convert", "--drop-points", box.io("B.utf8"), box.io("C.TXT")});
+    EXPECT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(plain.err.find("point"), std::string::npos) << plain.err;
+    EXPECT_EQ(runZorvin(box, {"--drop-points", "--check", box.io("B.utf8")}).exitCode, 2);
+}
+
 TEST(ConvertRun, AnAsciiTextGetsAByteOrderMarkSoItReadsBackAsUtf8) {
     Sandbox box;
     // On the screen "!Hello": the "!" read last stands at the left of a right-to-left line.

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "opening/TempDir.h"
+#include "passage/SourceText.h"
+#include "platform/Points.h"
 #include "screen/Cp862.h"
 
 namespace zorvin::test {
@@ -43,6 +45,19 @@ std::string closingText(const std::string& bytes) {
     return lines.empty() ? std::string() : lines.back();
 }
 
+// A stored text as the dump shows it: code page 862 in UTF-8, each point after its letter.
+std::string asDumped(std::string_view stored) {
+    std::string out;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (pointPairAt(stored, i)) {
+            appendUtf8CodePoint(out, pointCodeOf(static_cast<std::uint8_t>(stored[++i])));
+        } else {
+            appendUtf8(out, static_cast<std::uint8_t>(stored[i]));
+        }
+    }
+    return out;
+}
+
 TEST(SamplePassages, EachRunsThroughToItsResultsBoard) {
     const fs::path dir = fs::path(ZORVIN_CONTENT_DIR) / "passages";
     std::vector<std::string> names;
@@ -56,7 +71,11 @@ TEST(SamplePassages, EachRunsThroughToItsResultsBoard) {
 
     for (std::size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
-        const std::string closing = closingText(readFile(dir / names[i]));
+        // In visual order, as the program keeps it (a pointed passage is shipped in reading
+        // order).
+        const VisualText visual = toVisualText(readFile(dir / names[i]), TextKind::Passage);
+        const std::string closing =
+            closingText(visual.unchanged ? readFile(dir / names[i]) : visual.text);
         ASSERT_FALSE(closing.empty());
 
         // Splash, opening text, help page; then the passage's place in the menu. Answers 1, 2
@@ -82,7 +101,7 @@ TEST(SamplePassages, EachRunsThroughToItsResultsBoard) {
         const int code = WEXITSTATUS(status);
         EXPECT_TRUE(code == 0 || code == 4) << "exit code " << code;
         const std::string dumps = readFile(screens);
-        EXPECT_NE(dumps.find(cp862ToUtf8(closing)), std::string::npos)
+        EXPECT_NE(dumps.find(asDumped(closing)), std::string::npos)
             << "the closing text never appeared on the screen";
     }
 }

@@ -317,8 +317,12 @@ TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
          ":7: error: answer 3 of gap 1 has no label: this line is read as part of answer 2 of "
          "gap 1; if it begins answer 3 of gap 1, it must begin with its label \"3.\""},
         {"a character without a screen form",
-         "כותרת\n[1]מי\u05B4לה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
-         ":2:6: error: the Hebrew point or accent U+05B4 cannot be shown"},
+         "כותרת\n[1]מי\u0591לה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
+         ":2:6: error: the Hebrew accent U+0591 cannot be shown"},
+        {"a point on no letter", "כותרת\n[1]\u05B8מילה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
+         ":2:4: warning: the Hebrew point U+05B8 stands on no letter"},
+        {"a shin dot on another letter", "כותרת\n[1]מ\u05C1ילה[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
+         ":2:5: warning: the shin dot U+05C1 stands on a letter other than shin"},
         {"reading order: a dictionary word without its number",
          "כותרת\n[1]א[] {מילה}\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n",
          ":2: warning: a dictionary word has no entry number: digits must stand right after its "
@@ -351,13 +355,31 @@ TEST_F(CheckRun, MessagesPointAtTheLineOfTheMistake) {
     }
 }
 
+// Widths are letters: a pointed title and text line as wide as a 40-column screen allows load
+// and show well, their points counting for nothing.
+TEST_F(CheckRun, APointedPassageIsMeasuredByItsLetters) {
+    std::string title;
+    std::string line;
+    for (int i = 0; i < 35; ++i) {
+        title += i < 29 ? "\u05D1\u05B8" : "";
+        line += "\u05E9\u05C1\u05B8";
+    }
+    const std::string path =
+        write("P.TXT", title + "\n[1]" + line + "[]\n^^^\n[1] 1. א\u05B8\n2. ב\n3. ג\n^^^\n");
+    EXPECT_EQ(check({path}), 0);
+    EXPECT_NE(output().find(path + ": loads and shows well: 1 gap, 2 text lines, 0 dictionary "
+                                   "words, 40 columns"),
+              std::string::npos)
+        << output();
+}
+
 TEST_F(CheckRun, ADictionaryInReadingOrderIsReadAndItsUnshowableCharactersNamed) {
     const std::string path =
         write("D.TXT", "כותרת\n{7מילה} [1]א[]\n^^^\n[1] 1. א\n2. ב\n3. ג\n^^^\n");
-    write("D.MIL", "{7} מילה - הסבר\n{8} שׁ\n");
+    write("D.MIL", "{7} מילה - הסבר\n{8} ש\u0591\n");
     EXPECT_EQ(check({path}), 0);
     EXPECT_NE(output().find(path + ":2: warning: in the dictionary \"" + dir() +
-                            "/D.MIL\", line 2 column 6: the Hebrew point"),
+                            "/D.MIL\", line 2 column 6: the Hebrew accent"),
               std::string::npos)
         << output();
     EXPECT_EQ(output().find("has no line"), std::string::npos) << output();
@@ -376,13 +398,13 @@ TEST_F(CheckRun, ADictionaryNamedOnItsOwnIsCheckedAsADictionary) {
 
     // Reading order: an unshowable character at its column, an entry number an earlier line
     // hides, a line longer than the lookup keeps with an entry number in the part it drops.
-    const std::string bad =
-        write("BAD.MIL", "{7} מילה - הסבר\n{8} שׁ\n{7} שוב\n" + std::string(300, 'x') + "{9}\n");
+    const std::string bad = write(
+        "BAD.MIL", "{7} מילה - הסבר\n{8} ש\u0591\n{7} שוב\n" + std::string(300, 'x') + "{9}\n");
     EXPECT_EQ(check({bad}), 0);
     EXPECT_EQ(output(),
               bad + ": encoding: UTF-8, reading order\n" + bad + note + bad +
-                  ":2:6: warning: the Hebrew point or accent U+05C1 cannot be shown on the screen; "
-                  "write the text without vowel points\n" +
+                  ":2:6: warning: the Hebrew accent U+0591 cannot be shown on the screen; "
+                  "write the text without accents (vowel points are shown)\n" +
                   bad +
                   ":3: warning: entry number 7 is on line 1 already, and the lookup shows that "
                   "line, never this one\n" +

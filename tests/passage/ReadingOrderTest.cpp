@@ -184,13 +184,13 @@ TEST(VisualLine, MarksThatCannotStandWholeAreNoted) {
 
 TEST(VisualLine, CharactersWithoutAScreenFormAreErrorsAtTheirColumn) {
     std::vector<LineNote> notes;
-    // A vowel point (qamats, U+05B8) after the first letter, a curly quote at the end.
+    // An accent (etnahta, U+0591) after the first letter, a curly quote at the end.
     const std::string visual =
-        toVisualLine(unicode("ש\u05B8לום \u201D"), MarkStyle::Passage, notes);
+        toVisualLine(unicode("ש\u0591לום \u201D"), MarkStyle::Passage, notes);
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0].column, 2);
     EXPECT_TRUE(notes[0].unusable);
-    EXPECT_NE(notes[0].message.find("U+05B8"), std::string::npos);
+    EXPECT_NE(notes[0].message.find("U+0591"), std::string::npos);
     EXPECT_EQ(notes[1].column, 7);
     EXPECT_NE(notes[1].message.find("use the plain"), std::string::npos);
     EXPECT_EQ(std::count(visual.begin(), visual.end(), '?'), 2);
@@ -208,7 +208,7 @@ TEST(VisualLine, LinesThatReadingOrderCannotHoldComeBackUnderAnOverride) {
 }
 
 TEST(SourceText, NotesNameTheLineAndColumn) {
-    const std::string text = "כותרת\nשורה\nמילה עם ניקוד: ש\u05C1\n^^^\n";
+    const std::string text = "כותרת\nשורה\nמילה עם טעמים: ש\u0591\n^^^\n";
     const VisualText v = toVisualText(text, TextKind::Passage);
     EXPECT_EQ(v.encoding.encoding, TextEncoding::Utf8);
     ASSERT_EQ(v.notes.size(), 1u);
@@ -257,8 +257,6 @@ TEST(SourceText, SamplesGoToReadingOrderAndBackUnchanged) {
     for (const auto& entry : std::filesystem::directory_iterator(content / "passages")) {
         const std::string shipped = readFile(entry.path());
         const TextKind kind = textKindOf(entry.path().string());
-        const std::string reading = toReadingText(shipped, kind);
-        EXPECT_EQ(toVisualText(reading, kind).text, shipped) << entry.path();
         std::string source;
         std::istringstream lines(
             readFile(content / "src" / "passages" / (entry.path().filename().string() + ".utf8")));
@@ -267,6 +265,19 @@ TEST(SourceText, SamplesGoToReadingOrderAndBackUnchanged) {
                 source += line + "\n";
             }
         }
+        if (isReadingOrder(detectEncoding(shipped).encoding)) {
+            // A pointed passage is shipped as it is written: its source, CR LF ended.
+            std::string written;
+            std::istringstream shippedLines(shipped);
+            for (std::string line; std::getline(shippedLines, line);) {
+                written += line.substr(0, line.find('\r')) + "\n";
+            }
+            EXPECT_EQ(written, source) << entry.path();
+            ++files;
+            continue;
+        }
+        const std::string reading = toReadingText(shipped, kind);
+        EXPECT_EQ(toVisualText(reading, kind).text, shipped) << entry.path();
         EXPECT_EQ(reading, source) << entry.path();
         ++files;
     }
@@ -294,9 +305,9 @@ TEST(SourceText, AUtf8PassageLoadsLikeItsCodePage862Form) {
         EXPECT_EQ(fromUtf8->line(n), fromCp862->line(n)) << n;
     }
     {
-        // A vowel point makes the passage unusable rather than show "?" to pupils.
+        // An accent makes the passage unusable rather than show "?" to pupils.
         std::ofstream out(dir / "GINA.TXT", std::ios::binary);
-        out << "ש\u05B8לום\n" << toReadingText(shipped, TextKind::Passage).substr(20);
+        out << "ש\u0591לום\n" << toReadingText(shipped, TextKind::Passage).substr(20);
     }
     EXPECT_FALSE(loadPassage((dir / "GINA.TXT").string()));
     std::filesystem::remove_all(dir);

@@ -222,6 +222,104 @@ TEST(CellRenderer, ChangingTheWidthRedrawsTheWholePicture) {
     EXPECT_EQ(pictureMismatch(pictureOf(renderer), 1, narrow.view()), "");
 }
 
+// A pointed word on row 6 (bet with qamats, shin with its dot and holam, lamed bare) beside a
+// frame line, on a screen of unpointed text.
+struct PointedScreen {
+    explicit PointedScreen(int columns)
+        : cells(everyCode(columns)), points(cells.bytes.size() / 2) {
+        const std::uint8_t word[] = {0x81, 0x99, 0x8B};  // bet, shin, lamed
+        const CellPoints on[] = {{{0xB8}}, {{0xC1, 0xB9}}, {}};
+        for (int i = 0; i < 3; ++i) {
+            cells.set(kCol + i, kRow, word[i], 0x1F);
+            points[static_cast<std::size_t>(kRow * columns + kCol + i)] = on[i];
+        }
+        cells.set(kCol + 3, kRow, 0xBA, 0x1F);  // the double line down of a frame
+    }
+    CellView view() const {
+        CellView v = cells.view();
+        v.points = points;
+        return v;
+    }
+    static constexpr int kRow = 6;
+    static constexpr int kCol = 10;
+    Cells cells;
+    std::vector<CellPoints> points;
+};
+
+// Foreground pixels of one cell, row by row, one bit a glyph column.
+render::Glyph litRows(const CellRenderer& r, int columns, int col, int row, std::uint8_t attr) {
+    const int across = kPictureWidth / columns / render::kGlyphWidth;
+    const render::Rgb fg = render::kPalette[static_cast<std::size_t>(render::foregroundOf(attr))];
+    render::Glyph out{};
+    for (int y = 0; y < render::kGlyphHeight; ++y) {
+        for (int x = 0; x < render::kGlyphWidth; ++x) {
+            const int px = (col * render::kGlyphWidth + x) * across;
+            const std::size_t at =
+                (static_cast<std::size_t>(row * render::kGlyphHeight + y) * kPictureWidth + px) * 4;
+            if (sameColour(&r.rgba()[at], fg)) {
+                out[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
+            }
+        }
+    }
+    return out;
+}
+
+TEST_P(BothWidths, PointsStandOverAndUnderTheirLettersWithARowClearBetween) {
+    const int columns = GetParam();
+    const PointedScreen screen(columns);
+    CellRenderer renderer;
+    renderer.render(screen.view(), true);
+    const auto& glyphs = render::cp862Glyphs();
+    const int col = PointedScreen::kCol;
+    const int row = PointedScreen::kRow;
+
+    // Bet: its glyph two rows higher, the qamats under it from row 13, row 12 clear.
+    const render::Glyph bet = litRows(renderer, columns, col, row, 0x1F);
+    for (int y = 0; y + 2 < 12; ++y) {
+        EXPECT_EQ(bet[static_cast<std::size_t>(y)], glyphs[0x81][static_cast<std::size_t>(y + 2)])
+            << "bet row " << y;
+    }
+    EXPECT_EQ(bet[12], 0) << "no clear row between the letter and the point under it";
+    for (int y = 13; y < 16; ++y) {
+        EXPECT_EQ(bet[static_cast<std::size_t>(y)],
+                  render::pointGlyphs()[0xB8 - 0xB0][static_cast<std::size_t>(y)])
+            << "qamats row " << y;
+    }
+    // Shin: the dot and the holam above the letter's top, on rows the bare letter leaves dark.
+    const render::Glyph shin = litRows(renderer, columns, col + 1, row, 0x1F);
+    int above = 0;
+    for (int y = 0; y < 3; ++y) {
+        above += __builtin_popcount(shin[static_cast<std::size_t>(y)]);
+        EXPECT_EQ(glyphs[0x99][static_cast<std::size_t>(y)], 0);
+    }
+    EXPECT_GT(above, 0) << "no point over the shin";
+    EXPECT_NE(shin[0] & 0x06, 0) << "the shin dot stands over the right of the letter";
+    // The bare lamed keeps the line of its pointed neighbours; the frame line stays whole.
+    const render::Glyph lamed = litRows(renderer, columns, col + 2, row, 0x1F);
+    EXPECT_EQ(lamed[1], glyphs[0x8B][3]);
+    EXPECT_EQ(litRows(renderer, columns, col + 3, row, 0x1F), glyphs[0xBA]);
+
+    // Rows without points are drawn as ever.
+    CellRenderer plain;
+    plain.render(screen.cells.view(), true);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        if (y / render::kGlyphHeight == row) {
+            continue;
+        }
+        const std::size_t from = static_cast<std::size_t>(y) * kPictureWidth * 4;
+        ASSERT_TRUE(std::equal(
+            renderer.rgba().begin() + static_cast<std::ptrdiff_t>(from),
+            renderer.rgba().begin() + static_cast<std::ptrdiff_t>(from + kPictureWidth * 4),
+            plain.rgba().begin() + static_cast<std::ptrdiff_t>(from)))
+            << "picture row " << y;
+    }
+    // Points going away redraw their row as unpointed text.
+    const render::PixelRect changed = renderer.render(screen.cells.view(), true);
+    EXPECT_EQ(changed.y, row * render::kGlyphHeight);
+    EXPECT_EQ(changed.h, render::kGlyphHeight);
+    EXPECT_TRUE(std::equal(renderer.rgba().begin(), renderer.rgba().end(), plain.rgba().begin()));
+}
+
 TEST(CellRenderer, AShortCellBufferDrawsBlanksInsteadOfReadingPastIt) {
     std::vector<std::uint8_t> few = {'A', 0x07};
     CellRenderer renderer;

@@ -95,15 +95,30 @@ inline int cellLook(const Picture& pic, int scale, const render::CellView& view,
     return asGlyph ? 1 : 0;
 }
 
+// Whether any cell of the row carries Hebrew points: such a row is drawn in its own layout,
+// which pointsMismatch checks.
+inline bool pointedRow(const render::CellView& view, int row) {
+    for (int col = 0; col < view.columns; ++col) {
+        const auto at = static_cast<std::size_t>(row * view.columns + col);
+        if (at < view.points.size() && !view.points[at].empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Empty when every cell of the view is drawn right in pic at scale (the picture starting at its
 // top-left corner); otherwise the first cell that is not. A cell may show as its background
-// only when its character blinks or has no pixels.
+// only when its character blinks or has no pixels. Rows of pointed text are left out.
 inline std::string pictureMismatch(const Picture& pic, int scale, const render::CellView& view) {
     if (pic.width < render::kPictureWidth * scale || pic.height < render::kPictureHeight * scale) {
         return "picture " + std::to_string(pic.width) + "x" + std::to_string(pic.height) +
                " is smaller than the screen at scale " + std::to_string(scale);
     }
     for (int row = 0; row < render::kTextRows; ++row) {
+        if (pointedRow(view, row)) {
+            continue;
+        }
         for (int col = 0; col < view.columns; ++col) {
             std::string why;
             const int look = cellLook(pic, scale, view, col, row, why);
@@ -124,6 +139,59 @@ inline std::string pictureMismatch(const Picture& pic, int scale, const render::
             if (look < 0) {
                 return "cell " + std::to_string(col + 1) + "," + std::to_string(row + 1) + ": " +
                        why;
+            }
+        }
+    }
+    return {};
+}
+
+// Foreground pixels of a cell in glyph rows from to to (inclusive).
+inline int litPixels(const Picture& pic, int scale, const render::CellView& view, int col, int row,
+                     int from, int to) {
+    const std::uint8_t attr =
+        view.cells[(static_cast<std::size_t>(row) * view.columns + col) * 2 + 1];
+    const render::Rgb fg = render::kPalette[static_cast<std::size_t>(render::foregroundOf(attr))];
+    const int width = render::kPictureWidth / view.columns * scale;
+    int lit = 0;
+    for (int y = from * scale; y < (to + 1) * scale; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int px = col * width + x;
+            const int py = row * render::kGlyphHeight * scale + y;
+            lit += sameColour(pic.rgba.data() + (static_cast<std::size_t>(py) * pic.width + px) * 4,
+                              fg)
+                       ? 1
+                       : 0;
+        }
+    }
+    return lit;
+}
+
+// Empty when every letter that carries points shows them where a reader looks for them: the
+// vowels and the meteg under the letter (the cell's bottom rows, under the letters' line), the
+// holam, the shin and sin dots and the rafe over it (its top rows, over the letters' line).
+inline std::string pointsMismatch(const Picture& pic, int scale, const render::CellView& view) {
+    for (int row = 0; row < render::kTextRows; ++row) {
+        for (int col = 0; col < view.columns; ++col) {
+            const auto at = static_cast<std::size_t>(row * view.columns + col);
+            if (at >= view.points.size() || view.points[at].empty()) {
+                continue;
+            }
+            bool under = false;
+            bool over = false;
+            for (int k = 0; k < view.points[at].count(); ++k) {
+                const char32_t p = view.points[at].code(k);
+                const bool above = p == 0x05B9 || p == 0x05BA || p == 0x05BF || p == 0x05C1 ||
+                                   p == 0x05C2 || p == 0x05C4;
+                over = over || above;
+                under = under || (!above && p != 0x05BC);
+            }
+            const std::string where =
+                "cell " + std::to_string(col + 1) + "," + std::to_string(row + 1);
+            if (under && litPixels(pic, scale, view, col, row, 13, 15) == 0) {
+                return where + ": no point under the letter";
+            }
+            if (over && litPixels(pic, scale, view, col, row, 0, 2) == 0) {
+                return where + ": no point over the letter";
             }
         }
     }

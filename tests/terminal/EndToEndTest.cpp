@@ -258,6 +258,27 @@ TEST(EndToEnd, EightyColumnsHebrewKeysAndBoxesMatchTheHeadlessScreens) {
                       "snap q snap/18-23 F10 snap Esc snap/18-23"});
 }
 
+TEST(EndToEnd, APointedPassageShowsEachLettersPointsInItsCell) {
+    if (!haveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    Fixture fx;
+    fx.supportFiles();
+    fx.passage("YELADIM.TXT");
+    fx.passage("YELADIM.MIL");
+    HeadlessScreen last;
+    // The menu with the pointed title and the passage's screen (its answer windows, in the
+    // random order that the terminal seeds from real time, left out).
+    auto tmux = playBoth(fx, {80, 25, "x snap y snap z snap Enter snap/18-23"}, &last);
+    int pointed = 0;
+    for (const auto& row : last.cells) {
+        for (const ShownCell& cell : row) {
+            pointed += cell.points.empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(pointed, 10) << "the screens compared hold too few pointed letters";
+}
+
 TEST(EndToEnd, ControlBytesInATitleShowAsGlyphsAndChangeNothingInTheTerminal) {
     if (!haveTmux()) {
         GTEST_SKIP() << "tmux is not installed";

@@ -168,7 +168,8 @@ TEST(BidiRows, OnlyKonsoleMarksLettersAndOnlyMltermGetsControls) {
 struct SentCase {
     const char* name;
     BidiFix fix;
-    const char* word;  // as it must arrive
+    const char* word;     // as it must arrive
+    const char* pointed;  // the pointed word, each letter's points right after it
     bool osc;
 };
 
@@ -192,13 +193,21 @@ TEST_P(BackendSends, HebrewAndControlsAsTheTerminalNeeds) {
         for (std::size_t i = 0; i < word.size(); ++i) {
             s.setCell(static_cast<int>(i) + 10, 5, static_cast<std::uint8_t>(word[i]), 0x1F);
         }
+        // On screen, left to right: final mem, vav with holam, lamed, shin with qamats and
+        // its dot.
+        const CellPoints none{};
+        const CellPoints pointsOn[] = {none, {{0xB9}}, none, {{0xB8, 0xC1}}};
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            s.setCell(static_cast<int>(i) + 10, 7, static_cast<std::uint8_t>(word[i]), 0x1F);
+            s.setPoints(static_cast<int>(i) + 10, 7, pointsOn[i]);
+        }
         p->delay(1);
         self.report("drawn");
         p->readKey();
         return 0;
     });
     ASSERT_EQ(c.nextReport(), "drawn");
-    ASSERT_TRUE(c.waitForOutput(0, {tc.word})) << c.output();
+    ASSERT_TRUE(c.waitForOutput(0, {tc.word, tc.pointed})) << c.output();
     const std::size_t mark = c.output().size();
     c.send("x");
     EXPECT_TRUE(WIFEXITED(c.wait()));
@@ -214,11 +223,17 @@ TEST_P(BackendSends, HebrewAndControlsAsTheTerminalNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixes, BackendSends,
-    ::testing::Values(SentCase{"none", BidiFix::None, "\u05DD\u05D5\u05DC\u05E9", false},
-                      SentCase{"mlterm", BidiFix::Mlterm, "\u05DD\u05D5\u05DC\u05E9", true},
+    ::testing::Values(SentCase{"none", BidiFix::None, "\u05DD\u05D5\u05DC\u05E9",
+                               "\u05DD\u05D5\u05B9\u05DC\u05E9\u05B8\u05C1", false},
+                      SentCase{"mlterm", BidiFix::Mlterm, "\u05DD\u05D5\u05DC\u05E9",
+                               "\u05DD\u05D5\u05B9\u05DC\u05E9\u05B8\u05C1", true},
                       SentCase{"konsole", BidiFix::Konsole,
-                               "\u05DD\u200E\u05D5\u200E\u05DC\u200E\u05E9\u200E", false},
-                      SentCase{"kitty", BidiFix::Kitty, "\u05E9\u05DC\u05D5\u05DD", false}),
+                               "\u05DD\u200E\u05D5\u200E\u05DC\u200E\u05E9\u200E",
+                               "\u05DD\u200E\u05D5\u05B9\u200E\u05DC\u200E\u05E9\u05B8\u05C1"
+                               "\u200E",
+                               false},
+                      SentCase{"kitty", BidiFix::Kitty, "\u05E9\u05DC\u05D5\u05DD",
+                               "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD", false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The whole program in a terminal too small for its screen, so that its notice (with Hebrew)

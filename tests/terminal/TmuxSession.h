@@ -114,11 +114,17 @@ class TmuxSession {
 // the terminal's default colour shows.
 struct ShownCell {
     char32_t ch = U' ';
+    std::u32string points;  // the Hebrew points shown with the letter, in the order they came
     int fg = -1;
     int bg = -1;
     bool blink = false;
     bool operator==(const ShownCell&) const = default;
 };
+
+// The Hebrew points that combine with the letter before them, in one cell.
+inline bool isCombiningPoint(char32_t c) {
+    return c >= 0x05B0 && c <= 0x05C7 && c != 0x05BE && c != 0x05C0 && c != 0x05C3 && c != 0x05C6;
+}
 
 using ShownRows = std::vector<std::vector<ShownCell>>;
 
@@ -207,6 +213,10 @@ inline ShownRows parseCapture(const std::string& text) {
         }
         ShownCell cell;
         cell.ch = decodeUtf8(text, i);
+        if (isCombiningPoint(cell.ch) && !row.empty()) {
+            row.back().points += cell.ch;
+            continue;
+        }
         int f = fg;
         if (f >= 0 && f < 8 && bold) {
             f += 8;
@@ -258,6 +268,14 @@ inline std::vector<HeadlessScreen> parseDumps(const std::string& text) {
             for (int c = 0; c < s.width; ++c) {
                 ShownCell cell;
                 cell.ch = i < chars.size() ? decodeUtf8(chars, i) : U' ';
+                for (std::size_t j = i; j < chars.size();) {
+                    const char32_t next = decodeUtf8(chars, j);
+                    if (!isCombiningPoint(next)) {
+                        break;
+                    }
+                    cell.points += next;
+                    i = j;
+                }
                 const std::size_t a = static_cast<std::size_t>(c) * 2;
                 const int attr =
                     a + 1 < attrs.size() ? std::stoi(attrs.substr(a, 2), nullptr, 16) : 0x07;

@@ -32,7 +32,9 @@ function inspect(palette, blinkHidden) {
   const cellWidth = 640 / cols;
   const same = (at, rgb) => canvas[at] === rgb[0] && canvas[at + 1] === rgb[1] && canvas[at + 2] === rgb[2];
   for (let row = 0; row < 25 && problems.length < 10; ++row) {
-    const chars = [...lines[1 + row]];
+    // A letter's points follow it in the dump, in its cell.
+    const isPoint = (c) => c >= 0x5b0 && c <= 0x5c7 && ![0x5be, 0x5c0, 0x5c3, 0x5c6].includes(c);
+    const chars = [...lines[1 + row]].filter((c) => !isPoint(c.codePointAt(0)));
     const attrs = lines[26 + row];
     for (let col = 0; col < cols; ++col) {
       if (col + 1 === cursor[0] && row + 1 === cursor[1]) {

@@ -37,7 +37,8 @@ run(async (browser) => {
     fs.copyFileSync(path.join(sources, "GINA.MIL.utf8"), path.join(folder, "MYOWN.mil"));
     fs.writeFileSync(path.join(folder, "notes.doc"), "not a passage");
     const page = await open(browser, server.url + "?test");
-    assert.match(await status(page), /3 built-in passage/);
+    const builtIn = fs.readdirSync(path.join(content, "passages")).filter((n) => /\.TXT$/i.test(n));
+    assert.match(await status(page), new RegExp(`${builtIn.length} built-in passage`));
     assert.equal(await page.$eval("#remove-files", (e) => e.hidden), true);
 
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#load-files")]);
@@ -59,7 +60,7 @@ run(async (browser) => {
     const removed = page.waitForNavigation({ waitUntil: "load" });
     await page.click("#remove-files");
     await removed;
-    assert.match(await status(page), /3 built-in passage/);
+    assert.match(await status(page), new RegExp(`${builtIn.length} built-in passage`));
 
     // A whole folder, whatever else it holds.
     const [folderChooser] = await Promise.all([page.waitForFileChooser(), page.click("#load-folder")]);

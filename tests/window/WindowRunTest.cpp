@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,10 +30,33 @@ const fs::path kPassages = fs::path(ZORVIN_CONTENT_DIR) / "passages";
 struct DumpCells {
     int columns = 0;
     std::vector<std::uint8_t> bytes;
+    std::vector<CellPoints> points;  // the Hebrew points that follow a letter in the dump
     int cursorCol = 0;
     int cursorRow = 0;
-    render::CellView view() const { return {columns, bytes, cursorCol, cursorRow, true}; }
+    render::CellView view() const { return {columns, bytes, cursorCol, cursorRow, true, points}; }
 };
+
+// The cells of one dump row: each character, with the points that follow it.
+void readRow(const std::string& line, DumpCells& d, int r) {
+    int c = -1;
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t n = 1;
+        const auto lead = static_cast<unsigned char>(line[i]);
+        n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string ch = line.substr(i, n);
+        i += n;
+        const char32_t cp = ch.size() == 2 ? (((ch[0] & 0x1F) << 6) | (ch[1] & 0x3F)) : 0;
+        const auto at = [&] { return static_cast<std::size_t>(r * d.columns + c); };
+        if (isPointCode(cp) && c >= 0) {
+            d.points[at()].add(static_cast<std::uint8_t>(cp & 0xFF));
+            continue;
+        }
+        if (++c >= d.columns) {
+            return;
+        }
+        d.bytes[at() * 2] = static_cast<std::uint8_t>(utf8ToCp862(ch)[0]);
+    }
+}
 
 std::vector<DumpCells> parseDumps(const std::string& text) {
     std::vector<DumpCells> out;
@@ -55,13 +79,10 @@ std::vector<DumpCells> parseDumps(const std::string& text) {
         d.cursorCol = left + col - 2;
         d.cursorRow = top + row - 2;
         d.bytes.resize(static_cast<std::size_t>(d.columns) * 25 * 2);
+        d.points.resize(static_cast<std::size_t>(d.columns) * 25);
         std::string line;
         for (int r = 0; r < 25 && std::getline(in, line); ++r) {
-            const std::string codes = utf8ToCp862(line);
-            for (int c = 0; c < d.columns && c < static_cast<int>(codes.size()); ++c) {
-                d.bytes[static_cast<std::size_t>(r * d.columns + c) * 2] =
-                    static_cast<std::uint8_t>(codes[static_cast<std::size_t>(c)]);
-            }
+            readRow(line, d, r);
         }
         for (int r = 0; r < 25 && std::getline(in, line); ++r) {
             for (int c = 0; c < d.columns; ++c) {
@@ -76,6 +97,28 @@ std::vector<DumpCells> parseDumps(const std::string& text) {
     return out;
 }
 
+// The first n characters of a title: bytes of code page 862, or letters with their points in
+// UTF-8 (a pointed passage).
+std::string firstLetters(const std::string& title, std::size_t n) {
+    if (std::none_of(title.begin(), title.end(),
+                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0xC0; })) {
+        return title.substr(0, n);
+    }
+    std::size_t letters = 0;
+    std::size_t i = 0;
+    while (i < title.size()) {
+        const auto lead = static_cast<unsigned char>(title[i]);
+        const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const char32_t cp =
+            len == 2 ? static_cast<char32_t>(((lead & 0x1F) << 6) | (title[i + 1] & 0x3F)) : 0;
+        if (!isPointCode(cp) && letters++ == n) {
+            break;
+        }
+        i += len;
+    }
+    return title.substr(0, i);
+}
+
 // A sample passage copied with a title that makes it a 40- or an 80-column passage (the width
 // follows the title's length), with its dictionary.
 void copyPassage(const Sandbox& box, const std::string& name, int columns) {
@@ -85,8 +128,8 @@ void copyPassage(const Sandbox& box, const std::string& name, int columns) {
     std::string title = data.substr(0, end);
     title.erase(0, title.find_first_not_of(' '));
     title.erase(title.find_last_not_of(' ') + 1);
-    title =
-        columns == 40 ? title.substr(0, 36) : (title + " " + title + title + title).substr(0, 60);
+    title = columns == 40 ? firstLetters(title, 36)
+                          : firstLetters(title + " " + title + title + title, 60);
     box.write(box.cwd() / "lessons" / name, title + data.substr(end));
     const std::string base = name.substr(0, name.size() - 4);
     if (fs::exists(kPassages / (base + ".MIL"))) {
@@ -160,6 +203,15 @@ TEST_F(WindowRun, SameScreensAndEventsAsHeadlessAndPicturesThatShowThem) {
             EXPECT_NE(headless.dumps.find("screen " + std::to_string(columns) + "x25"),
                       std::string::npos);
 
+            // A pointed passage shows its points (qamats, U+05B8, in UTF-8 here).
+            std::ifstream source(kPassages / name, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(source)),
+                                   std::istreambuf_iterator<char>());
+            if (text.find("\xD6\xB8") != std::string::npos) {
+                EXPECT_NE(headless.dumps.find("\xD6\xB8"), std::string::npos)
+                    << "the points never showed";
+            }
+
             const std::vector<DumpCells> screens = parseDumps(window.dumps);
             ASSERT_FALSE(screens.empty());
             for (std::size_t i = 0; i < screens.size(); ++i) {
@@ -168,6 +220,7 @@ TEST_F(WindowRun, SameScreensAndEventsAsHeadlessAndPicturesThatShowThem) {
                 const PngPicture pic = readPng(png);
                 ASSERT_GT(pic.width, 0) << png;
                 ASSERT_EQ(pictureMismatch(pic.picture(), 1, screens[i].view()), "") << png;
+                ASSERT_EQ(pointsMismatch(pic.picture(), 1, screens[i].view()), "") << png;
             }
             EXPECT_FALSE(fs::exists(
                 numberedPath(box.io("shot-%03d.png"), static_cast<int>(screens.size()) + 1)));

@@ -32,8 +32,14 @@ std::string dumpScreen(const ScreenView& screen) {
     appendHex(out, screen.textAttr());
     out += '\n';
     for (int row = 0; row < ScreenView::kRows; ++row) {
+        int col = 0;
         for (const Cell cell : screen.row(row)) {
             appendUtf8(out, cell.ch);
+            // A letter's points follow it as combining characters: still one cell.
+            const CellPoints points = screen.points(col++, row);
+            for (int k = 0; k < points.count(); ++k) {
+                appendUtf8CodePoint(out, points.code(k));
+            }
         }
         out += '\n';
     }

@@ -14,8 +14,9 @@ namespace {
 constexpr int kCursorTop = 13;
 constexpr int kCursorBottom = 14;
 
-constexpr std::uint32_t kHidden = 1u << 16;  // a blinking character in its hidden half
-constexpr std::uint32_t kCursor = 1u << 17;  // the cursor stands on the cell
+constexpr std::uint32_t kHidden = 1u << 16;      // a blinking character in its hidden half
+constexpr std::uint32_t kCursor = 1u << 17;      // the cursor stands on the cell
+constexpr std::uint32_t kPointedRow = 1u << 18;  // some cell of its row carries points
 
 // Everything that decides a cell's pixels, in one word: character, attribute and the two
 // flags above.
@@ -31,6 +32,53 @@ std::uint32_t lookOf(const CellView& view, int col, int row, bool blinkShown) {
         look |= kCursor;
     }
     return look;
+}
+
+// A row of pointed text. The font draws a letter on rows 5 to 13 and puts each point where it
+// goes: over the letter on rows 0 to 4, in it, or under it from row 13 on, where a point
+// would run into the letter's foot. In such a row the letters, the signs between them and the
+// points over and in them stand two rows higher, which leaves a clear row above the points
+// under them; the whole row moves, so that the letters keep one line. Frames and blocks stay
+// where they are, to meet the rows above and below.
+constexpr int kRaise = 2;
+constexpr int kFirstRowUnder = 13;
+
+bool raisedInPointedRow(std::uint8_t ch) {
+    return (ch >= 0x20 && ch < 0x7F) || (ch >= 0x80 && ch <= 0x9A);
+}
+
+// glyph moved up by as many rows as it has free above it, kRaise at most.
+Glyph raised(const Glyph& glyph) {
+    int free = 0;
+    while (free < kRaise && glyph[static_cast<std::size_t>(free)] == 0) {
+        ++free;
+    }
+    Glyph out{};
+    for (int y = free; y < kGlyphHeight; ++y) {
+        out[static_cast<std::size_t>(y - free)] = glyph[static_cast<std::size_t>(y)];
+    }
+    return out;
+}
+
+Glyph pointedGlyph(std::uint8_t ch, const CellPoints& points, bool pointedRow) {
+    const Glyph& letter = cp862Glyphs()[ch];
+    Glyph out = pointedRow && raisedInPointedRow(ch) ? raised(letter) : letter;
+    for (int k = 0; k < points.count(); ++k) {
+        const char32_t code = points.code(k);
+        if (!isPointCode(code)) {
+            continue;
+        }
+        const Glyph& mark = pointGlyphs()[code - kFirstPoint];
+        int top = 0;
+        while (top < kGlyphHeight && mark[static_cast<std::size_t>(top)] == 0) {
+            ++top;
+        }
+        const Glyph placed = top < kFirstRowUnder ? raised(mark) : mark;
+        for (std::size_t y = 0; y < out.size(); ++y) {
+            out[y] = static_cast<std::uint8_t>(out[y] | placed[y]);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -68,14 +116,26 @@ PixelRect CellRenderer::render(const CellView& view, bool blinkShown) {
     int top = kTextRows;
     int bottom = -1;
     for (int row = 0; row < kTextRows; ++row) {
+        const auto rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+        bool pointedRow = false;
+        for (std::size_t at = rowStart; at < rowStart + static_cast<std::size_t>(columns) &&
+                                        at < view.points.size() && !pointedRow;
+             ++at) {
+            pointedRow = !view.points[at].empty();
+        }
         for (int col = 0; col < columns; ++col) {
-            const std::uint32_t look = lookOf(view, col, row, blinkShown);
-            auto& shown = shown_[static_cast<std::size_t>(row * columns + col)];
-            if (!all && shown == look) {
+            const std::uint32_t look =
+                lookOf(view, col, row, blinkShown) | (pointedRow ? kPointedRow : 0u);
+            const auto at = rowStart + static_cast<std::size_t>(col);
+            const CellPoints points = at < view.points.size() ? view.points[at] : CellPoints{};
+            auto& shown = shown_[at];
+            auto& shownPoints = shownPoints_[at];
+            if (!all && shown == look && shownPoints == points) {
                 continue;
             }
             shown = look;
-            drawCell(col, row, look);
+            shownPoints = points;
+            drawCell(col, row, look, points);
             left = std::min(left, col);
             right = std::max(right, col);
             top = std::min(top, row);
@@ -89,10 +149,11 @@ PixelRect CellRenderer::render(const CellView& view, bool blinkShown) {
             (bottom - top + 1) * kGlyphHeight};
 }
 
-void CellRenderer::drawCell(int col, int row, std::uint32_t look) {
+void CellRenderer::drawCell(int col, int row, std::uint32_t look, const CellPoints& points) {
     const auto ch = static_cast<std::uint8_t>(look & 0xFF);
     const auto attr = static_cast<std::uint8_t>((look >> 8) & 0xFF);
-    const Glyph& glyph = cp862Glyphs()[ch];
+    const Glyph glyph =
+        (look & kPointedRow) != 0 ? pointedGlyph(ch, points, true) : cp862Glyphs()[ch];
     const std::uint32_t fg = colours_[static_cast<std::size_t>(foregroundOf(attr))];
     const std::uint32_t bg = colours_[static_cast<std::size_t>(backgroundOf(attr))];
     const int scale = columns_ == 40 ? 2 : 1;

@@ -16,6 +16,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/Points.h"
+
 namespace zorvin::render {
 
 inline constexpr int kTextRows = 25;
@@ -31,6 +33,8 @@ struct CellView {
     int cursorCol = 0;
     int cursorRow = 0;
     bool cursorShown = false;
+    // The Hebrew points on each cell, in the same order as cells; empty: none anywhere.
+    std::span<const CellPoints> points{};
 };
 
 // A rectangle of the picture in pixels; empty when w is 0.
@@ -59,12 +63,13 @@ class CellRenderer {
     std::span<const std::uint8_t> rgba() const;
 
   private:
-    void drawCell(int col, int row, std::uint32_t look);
+    void drawCell(int col, int row, std::uint32_t look, const CellPoints& points);
 
     std::vector<std::uint32_t> pixels_;
     std::array<std::uint32_t, 16> colours_{};
     // How each cell was last drawn; see lookOf in the source.
     std::array<std::uint32_t, static_cast<std::size_t>(kTextRows) * 80> shown_{};
+    std::array<CellPoints, static_cast<std::size_t>(kTextRows) * 80> shownPoints_{};
     int columns_ = 0;
 };
 

@@ -30,7 +30,7 @@ constexpr Glyph glyphFor(char32_t cp) {
         }
     }
     if (lo == std::size(kFont) || kFont[lo].codePoint != cp) {
-        throw "the font has no 8x16 glyph for a character of code page 862";
+        throw "the font has no 8x16 glyph for a character of code page 862 or a Hebrew point";
     }
     return kFont[lo].rows;
 }
@@ -47,10 +47,24 @@ constexpr std::array<Glyph, 256> buildTable() {
 // font stops the build.
 constexpr std::array<Glyph, 256> kTable = buildTable();
 
+constexpr std::array<Glyph, kPointGlyphs> buildPoints() {
+    std::array<Glyph, kPointGlyphs> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = glyphFor(kFirstPoint + static_cast<char32_t>(i));
+    }
+    return table;
+}
+
+constexpr std::array<Glyph, kPointGlyphs> kPoints = buildPoints();
+
 }  // namespace
 
 const std::array<Glyph, 256>& cp862Glyphs() {
     return kTable;
+}
+
+const std::array<Glyph, kPointGlyphs>& pointGlyphs() {
+    return kPoints;
 }
 
 }  // namespace zorvin::render

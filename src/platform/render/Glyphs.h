@@ -4,6 +4,7 @@
 // building.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace zorvin::render {
@@ -15,5 +16,12 @@ using Glyph = std::array<std::uint8_t, kGlyphHeight>;
 
 // Indexed by code; code 0 is a blank.
 const std::array<Glyph, 256>& cp862Glyphs();
+
+// The font's own glyphs of the Hebrew points U+05B0-U+05C7, indexed by code point - U+05B0:
+// each stands where it goes over, in or under a letter of the same cell (a glyph of a sign
+// that takes a place of its own, such as maqaf, is there too but never drawn over a letter).
+inline constexpr char32_t kFirstPoint = 0x05B0;
+inline constexpr std::size_t kPointGlyphs = 0x05C7 - 0x05B0 + 1;
+const std::array<Glyph, kPointGlyphs>& pointGlyphs();
 
 }  // namespace zorvin::render

@@ -18,4 +18,18 @@ CellView viewOf(const ScreenView& screen, std::vector<std::uint8_t>& bytes) {
     return {columns, bytes, cursor.col, cursor.row, cursor.visible};
 }
 
+CellView viewOf(const ScreenView& screen, std::vector<std::uint8_t>& bytes,
+                std::vector<CellPoints>& points) {
+    CellView view = viewOf(screen, bytes);
+    points.resize(static_cast<std::size_t>(view.columns) * kTextRows);
+    std::size_t at = 0;
+    for (int r = 0; r < kTextRows; ++r) {
+        for (int c = 0; c < view.columns; ++c) {
+            points[at++] = screen.points(c, r);
+        }
+    }
+    view.points = points;
+    return view;
+}
+
 }  // namespace zorvin::render

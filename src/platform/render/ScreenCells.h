@@ -9,8 +9,10 @@
 
 namespace zorvin::render {
 
-// bytes is the caller's storage for the cells, which the view points into; keep it between
-// calls so that it is allocated once.
+// bytes (and points, for the Hebrew points on the cells) is the caller's storage, which the
+// view points into; keep it between calls so that it is allocated once.
 CellView viewOf(const ScreenView& screen, std::vector<std::uint8_t>& bytes);
+CellView viewOf(const ScreenView& screen, std::vector<std::uint8_t>& bytes,
+                std::vector<CellPoints>& points);
 
 }  // namespace zorvin::render

@@ -44,10 +44,12 @@ void prepareRow(BidiFix fix, std::span<std::uint32_t> row) {
         while (end < row.size() && isHebrewLetter(row[end] & 0xFF)) {
             ++end;
         }
+        // A letter's points (above the attribute) go with it.
+        constexpr std::uint32_t kAttr = 0xFF00u;
         for (std::size_t a = i, b = end - 1; a < b; ++a, --b) {
-            const std::uint32_t ca = row[a] & 0xFF;
-            row[a] = (row[a] & ~0xFFu) | (row[b] & 0xFF);
-            row[b] = (row[b] & ~0xFFu) | ca;
+            const std::uint32_t ca = row[a] & ~kAttr;
+            row[a] = (row[a] & kAttr) | (row[b] & ~kAttr);
+            row[b] = (row[b] & kAttr) | ca;
         }
         i = end;
     }

@@ -20,9 +20,10 @@ std::string bidiEndBytes(BidiFix fix);
 bool marksAfter(BidiFix fix, std::uint8_t ch);
 inline constexpr wchar_t kLeftToRightMark = L'\u200E';
 
-// A row of cells as the presenter holds them (character in the low byte, attribute above),
-// changed in place into the cells to draw. For kitty the characters of each run of Hebrew
-// letters change places end for end; attributes stay where they are.
+// A row of cells as the presenter holds them (character in the low byte, attribute above,
+// the number of its points above that), changed in place into the cells to draw. For kitty
+// the characters of each run of Hebrew letters change places end for end, with their points;
+// attributes stay where they are.
 void prepareRow(BidiFix fix, std::span<std::uint32_t> row);
 
 }  // namespace zorvin

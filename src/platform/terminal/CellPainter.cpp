@@ -66,7 +66,8 @@ short CellPainter::pairFor(int fg, int bg) const {
     return static_cast<short>((fg & 7) * 8 + bg);
 }
 
-void CellPainter::draw(int x, int y, std::uint8_t ch, std::uint8_t attr) const {
+void CellPainter::draw(int x, int y, std::uint8_t ch, std::uint8_t attr,
+                       const CellPoints& points) const {
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x07;
     attr_t a = A_NORMAL;
@@ -91,9 +92,27 @@ void CellPainter::draw(int x, int y, std::uint8_t ch, std::uint8_t attr) const {
     } else if (bg == 7 || (bg != 0 && fg == 0)) {
         a |= A_REVERSE;
     }
-    const wchar_t text[3] = {glyphs_[ch], marksAfter(bidi_, ch) ? kLeftToRightMark : L'\0', L'\0'};
+    // The base character, then what the cell holds besides: its points, which the terminal
+    // draws over and under it, and the mark. Curses keeps CCHARW_MAX characters in a cell; a
+    // point the terminal would give a cell of its own is left out, as it would shift the row.
+    std::array<wchar_t, CCHARW_MAX + 1> text{};
+    std::size_t n = 0;
+    text[n++] = glyphs_[ch];
+    const bool mark = marksAfter(bidi_, ch);
+    const std::size_t room = CCHARW_MAX - (mark ? 1 : 0);
+    if (text[0] != L'?' || ch == '?') {
+        for (int k = 0; k < points.count() && n < room; ++k) {
+            const auto point = static_cast<wchar_t>(points.code(k));
+            if (::wcwidth(point) == 0) {
+                text[n++] = point;
+            }
+        }
+    }
+    if (mark) {
+        text[n++] = kLeftToRightMark;
+    }
     cchar_t cell;
-    setcchar(&cell, text, a, pair, nullptr);
+    setcchar(&cell, text.data(), a, pair, nullptr);
     mvwadd_wch(stdscr, y, x, &cell);
 }
 

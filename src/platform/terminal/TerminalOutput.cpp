@@ -196,6 +196,10 @@ void TerminalOutput::present() {
     const int left = (COLS - width_) / 2;
     const int top = (LINES - kNeedRows) / 2;
     bool changed = false;
+    if (pointSets_.full()) {
+        pointSets_.clear();
+        forgetShadow();
+    }
     std::array<std::uint32_t, kMaxColumns> rowCells{};
     std::vector<CellRun> runs;
     for (int row = 1; row <= kNeedRows; ++row) {
@@ -203,8 +207,10 @@ void TerminalOutput::present() {
             std::min(screen_->row(row - 1).size(), static_cast<std::size_t>(width_)));
         const std::span<std::uint32_t> line(rowCells.data(), cells.size());
         for (std::size_t col = 0; col < cells.size(); ++col) {
+            const CellPoints points = screen_->points(static_cast<int>(col), row - 1);
             line[col] = static_cast<std::uint32_t>(cells[col].ch) |
-                        (static_cast<std::uint32_t>(cells[col].attr) << 8);
+                        (static_cast<std::uint32_t>(cells[col].attr) << 8) |
+                        (static_cast<std::uint32_t>(pointSets_.idOf(points)) << 16);
         }
         prepareRow(bidi_, line);
         const std::span<std::uint32_t> shown(
@@ -216,7 +222,8 @@ void TerminalOutput::present() {
                 const std::uint32_t cell = run.cells[k];
                 cells_.draw(left + run.col + static_cast<int>(k), top + row - 1,
                             static_cast<std::uint8_t>(cell & 0xFF),
-                            static_cast<std::uint8_t>(cell >> 8));
+                            static_cast<std::uint8_t>(cell >> 8),
+                            pointSets_.pointsOf(static_cast<std::uint16_t>(cell >> 16)));
             }
             changed = true;
         }

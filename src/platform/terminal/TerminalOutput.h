@@ -11,7 +11,9 @@
 
 #include "platform/ScreenView.h"
 #include "platform/terminal/CellPainter.h"
+#include "platform/terminal/PointSets.h"
 #include "platform/terminal/TerminalPlatform.h"
+#include "platform/terminal/TerminalQuirks.h"
 
 struct screen;  // curses' SCREEN, kept out of this header with the rest of curses
 
@@ -52,7 +54,9 @@ class TerminalOutput {
     int width_ = 80;
     bool cursorShown_ = true;
     bool tooSmall_ = false;
-    // What each cell showed when last presented.
+    PointSets pointSets_;
+    // What each cell showed when last presented: character, attribute above it, the number of
+    // its points above that.
     std::vector<std::uint32_t> shadow_ =
         std::vector<std::uint32_t>(static_cast<std::size_t>(ScreenView::kRows * kMaxColumns));
 };

@@ -48,6 +48,13 @@ render::CellView WebPlatform::view() {
         }
     }
     v.cells = std::span<const std::uint8_t>(cells_.data(), at);
+    std::size_t cell = 0;
+    for (int r = 0; r < render::kTextRows; ++r) {
+        for (int c = 0; c < v.columns && cell < points_.size(); ++c) {
+            points_[cell++] = screen_->points(c, r);
+        }
+    }
+    v.points = std::span<const CellPoints>(points_.data(), cell);
     const CursorState cursor = screen_->cursor();
     v.cursorCol = cursor.col;
     v.cursorRow = cursor.row;

@@ -38,6 +38,7 @@ class WebPlatform : public Platform {
 
     const ScreenView* screen_ = nullptr;
     std::array<std::uint8_t, static_cast<std::size_t>(render::kTextRows) * 80 * 2> cells_{};
+    std::array<CellPoints, static_cast<std::size_t>(render::kTextRows) * 80> points_{};
     render::CellRenderer renderer_;
     // Only for the tests' comparisons, so made at their first call.
     std::unique_ptr<render::CellRenderer> fresh_;

@@ -220,7 +220,7 @@ void WindowPlatform::present(std::optional<std::uint64_t> blinkMs) {
     if (screen_ == nullptr) {
         return;
     }
-    const render::CellView view = render::viewOf(*screen_, cellBytes_);
+    const render::CellView view = render::viewOf(*screen_, cellBytes_, cellPoints_);
     blinking_ = render::anyBlinking(view);
     const bool shown = render::blinkShownAt(blinkMs ? *blinkMs : runMs());
     // Only the blink moved since the last present: the same cells, the window as it was.

@@ -79,6 +79,7 @@ class WindowPlatform : public WindowDisplay {
     const ScreenView* screen_ = nullptr;
     render::CellRenderer cells_;
     std::vector<std::uint8_t> cellBytes_;
+    std::vector<CellPoints> cellPoints_;
     bool blinking_ = false;
     bool stale_ = true;  // the window needs drawing even where no cell changed
     // The cells and the blink's half as last presented.
