@@ -270,7 +270,7 @@ std::string usageText() {
            "  --page FOLDER OUTPUT.html\n"
            "                   write the web page with the passages of FOLDER inside (those\n"
            "                   that load, after checking them, and their dictionaries)\n"
-           "  --drop-points    with --convert: write a pointed text (niqqud) to code page 862\n"
+           "  --drop-points    with --convert: pointed text (niqqud) to code page 862\n"
            "                   without its points, which code page 862 cannot hold\n"
            "  --encoding=utf-8|windows-1255|cp862\n"
            "                   with --check or --convert: the files' encoding, where the\n"

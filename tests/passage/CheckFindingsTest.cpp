@@ -135,7 +135,7 @@ TEST(CheckPassageBytes, GivesTheVerdictAndTheFirstReason) {
 
     // A character without a screen form on line 2, and the reading of the format stopping at
     // line 4: the earlier one is the reason.
-    const FileCheck both = checkPassageBytes("כותרת\nמי\u05B4לה [1]\n^^^\nno tag\n", "B.TXT");
+    const FileCheck both = checkPassageBytes("כותרת\nמי\u0591לה [1]\n^^^\nno tag\n", "B.TXT");
     EXPECT_FALSE(both.loads);
     ASSERT_TRUE(both.refusal);
     EXPECT_EQ(both.refusal->line, 4);

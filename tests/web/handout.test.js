@@ -49,7 +49,8 @@ run(async (browser) => {
     const fromPage = await downloaded(downloads, () => page.click("#save-page"));
     assert.equal(path.basename(fromPage), "כיתה ד.html");
     const said = await page.$eval("#page-status", (e) => e.textContent);
-    assert.match(said, /כיתה ד\.html: 3 passages/);
+    const passages = fs.readdirSync(path.join(content, "passages")).filter((n) => /\.txt$/i.test(n)).length;
+    assert.match(said, new RegExp(`כיתה ד\\.html: ${passages} passages`));
     assert.match(said, /left out: BAD\.TXT: line 2: the file ends inside the text section/);
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -58,7 +59,10 @@ run(async (browser) => {
     const fromNative = path.join(dir, "native.html");
     const written = zorvinRun(zorvin, content, ["--page", folder, fromNative]);
     assert.equal(written.code, 0, written.err);
-    assert.match(written.out.toString(), /native\.html: written with 3 passages; left out: BAD\.TXT/);
+    assert.match(
+      written.out.toString(),
+      new RegExp(`native\\.html: written with ${passages} passages; left out: BAD\\.TXT`),
+    );
 
     const usable = path.join(content, "passages");
     const want = headless(zorvin, content, usable, SCRIPT);

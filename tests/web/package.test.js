@@ -43,7 +43,11 @@ run(async (browser) => {
     });
     const saved = await downloaded(downloads, () => page.click("#save-package"));
     assert.equal(path.basename(saved), "class4.zip");
-    assert.match(await page.$eval("#package-status", (e) => e.textContent), /class4\.zip: 3 passages/);
+    const shipped = fs.readdirSync(path.join(content, "passages")).filter((n) => /\.txt$/i.test(n)).length;
+    assert.match(
+      await page.$eval("#package-status", (e) => e.textContent),
+      new RegExp(`class4\\.zip: ${shipped} passages`),
+    );
     const bytes = fs.readFileSync(saved);
     assert.ok(bytes.length < 1 << 20, `the package is ${bytes.length} bytes`);
     // Made again (a browser lets a page download only one file unasked), the same bytes.
