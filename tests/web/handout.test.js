@@ -82,7 +82,7 @@ run(async (browser) => {
       try {
         const pupil = await open(fresh, "file://" + handedOut + "?test");
         await pupil.waitForFunction(() => zorvinHost.filesKnown);
-        assert.match(await pupil.$eval("#status", (e) => e.textContent), /3 built-in passages/);
+        assert.match(await pupil.$eval("#status", (e) => e.textContent), new RegExp(`${passages} built-in passages`));
         await start(pupil);
         const screens = await drive(pupil, SCRIPT);
         assert.equal(screens, want.screens, `${handedOut} runs otherwise than headless`);
