@@ -26,23 +26,6 @@ constexpr std::string_view kPageName = "zorvin.html";
 // The built page is some 400 KB; this leaves room for a page full of passages.
 constexpr std::size_t kMaxPageBytes = 64u << 20;
 
-std::string nameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool readWhole(const std::string& path, std::size_t limit, std::string& bytes,
-               std::string& reason) {
-    if (!readFileStart(path, limit + 1, bytes, reason)) {
-        return false;
-    }
-    if (bytes.size() > limit) {
-        reason = "too large";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string findBuiltPage() {
@@ -72,7 +55,7 @@ int runPage(const std::string& page, const std::string& folder, const std::strin
     }
     std::string pageText;
     std::string reason;
-    if (!readWhole(page, kMaxPageBytes, pageText, reason)) {
+    if (!readWholeFile(page, kMaxPageBytes, pageText, reason)) {
         err << "zorvin: " << printableText(page) << ": cannot read: " << reason << '\n';
         return exitcode::kFatal;
     }
@@ -89,29 +72,9 @@ int runPage(const std::string& page, const std::string& folder, const std::strin
             leftOut.push_back(name);
             continue;
         }
-        const std::string path = pathInDirectory(folder, name);
-        PageFile passage{nameOf(path), {}};
-        if (runCheck({path}, out) != exitcode::kOk ||
-            !readWhole(path, kMaxTextFileBytes, passage.bytes, reason)) {
-            leftOut.push_back(name);
-            continue;
+        if (addCheckedPassage(pathInDirectory(folder, name), files, leftOut, out)) {
+            ++passages;
         }
-        files.push_back(std::move(passage));
-        ++passages;
-        const std::string dictionary = findDictionaryFile(path);
-        PageFile entry{nameOf(dictionary), {}};
-        if (dictionary.empty()) {
-            continue;
-        }
-        std::ostringstream dictionaryReport;
-        if (runCheck({dictionary}, dictionaryReport) != exitcode::kOk ||
-            !readWhole(dictionary, kMaxTextFileBytes, entry.bytes, reason)) {
-            out << dictionaryReport.str();
-            leftOut.push_back(entry.name);
-            continue;
-        }
-        out << dictionaryReport.str();
-        files.push_back(std::move(entry));
     }
     const std::string shownOutput = printableText(output);
     if (passages == 0) {

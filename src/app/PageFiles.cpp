@@ -5,6 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "passage/Check.h"
+#include "passage/DictionaryPath.h"
+#include "platform/Errors.h"
+#include "platform/TextFile.h"
+
 namespace zorvin {
 
 namespace {
@@ -92,7 +97,38 @@ bool isPassageEntry(const std::string& key) {
     return key.compare(0, kPassages.size(), kPassages) == 0;
 }
 
+// The file name of a path.
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file at path added to files when the checker lets it through and it can be read whole.
+bool addChecked(const std::string& path, std::vector<PageFile>& files,
+                std::vector<std::string>& leftOut, std::ostream& out) {
+    PageFile file{nameOf(path), {}};
+    std::string reason;
+    if (runCheck({path}, out) != exitcode::kOk ||
+        !readWholeFile(path, kMaxTextFileBytes, file.bytes, reason)) {
+        leftOut.push_back(file.name);
+        return false;
+    }
+    files.push_back(std::move(file));
+    return true;
+}
+
 }  // namespace
+
+bool addCheckedPassage(const std::string& path, std::vector<PageFile>& files,
+                       std::vector<std::string>& leftOut, std::ostream& out) {
+    if (!addChecked(path, files, leftOut, out)) {
+        return false;
+    }
+    if (const std::string dictionary = findDictionaryFile(path); !dictionary.empty()) {
+        addChecked(dictionary, files, leftOut, out);
+    }
+    return true;
+}
 
 std::string pageWithPassages(std::string_view page, const std::vector<PageFile>& passages,
                              std::string& why) {

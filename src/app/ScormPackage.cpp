@@ -41,18 +41,6 @@ std::string stemOf(const std::string& name) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-bool readWhole(const std::string& path, std::size_t limit, std::string& bytes,
-               std::string& reason) {
-    if (!readFileStart(path, limit + 1, bytes, reason)) {
-        return false;
-    }
-    if (bytes.size() > limit) {
-        reason = "too large";
-        return false;
-    }
-    return true;
-}
-
 struct Collected {
     std::vector<PageFile> files;
     std::vector<PackageEntry> entries;
@@ -61,26 +49,9 @@ struct Collected {
 
 // The passage at path and its dictionary, when the checker passes them.
 void collect(const std::string& path, Collected& c, std::ostream& out) {
-    std::string reason;
-    PageFile passage{nameOf(path), {}};
-    if (runCheck({path}, out) != exitcode::kOk ||
-        !readWhole(path, kMaxTextFileBytes, passage.bytes, reason)) {
-        c.leftOut.push_back(passage.name);
-        return;
+    if (addCheckedPassage(path, c.files, c.leftOut, out)) {
+        c.entries.push_back(packageEntryOf(path));
     }
-    c.entries.push_back(packageEntryOf(path));
-    c.files.push_back(std::move(passage));
-    const std::string dictionary = findDictionaryFile(path);
-    if (dictionary.empty()) {
-        return;
-    }
-    PageFile entry{nameOf(dictionary), {}};
-    if (runCheck({dictionary}, out) != exitcode::kOk ||
-        !readWhole(dictionary, kMaxTextFileBytes, entry.bytes, reason)) {
-        c.leftOut.push_back(entry.name);
-        return;
-    }
-    c.files.push_back(std::move(entry));
 }
 
 }  // namespace
@@ -124,7 +95,7 @@ int runScorm(const std::string& page, const std::string& source, const std::stri
     }
     std::string pageText;
     std::string reason;
-    if (!readWhole(page, kMaxPageBytes, pageText, reason)) {
+    if (!readWholeFile(page, kMaxPageBytes, pageText, reason)) {
         err << "zorvin: " << printableText(page) << ": cannot read: " << reason << '\n';
         return exitcode::kFatal;
     }

@@ -200,6 +200,19 @@ bool readFileStart(const std::string& path, std::size_t maxBytes, std::string& b
     return true;
 }
 
+bool readWholeFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                   std::string& reason) {
+    if (!readFileStart(path, maxBytes + 1, bytes, reason)) {
+        return false;
+    }
+    if (bytes.size() > maxBytes) {
+        bytes.clear();
+        reason = "too large";
+        return false;
+    }
+    return true;
+}
+
 bool isReadableFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

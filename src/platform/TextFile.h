@@ -55,6 +55,11 @@ class TextFile {
 bool readFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
                    std::string& reason);
 
+// The whole file at path when it holds at most maxBytes bytes; false, with the reason ("too
+// large" for a longer one), otherwise.
+bool readWholeFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                   std::string& reason);
+
 // Whether path names something that can be opened as a regular file.
 bool isReadableFile(const std::string& path);
 // Whether path names a directory (a link to one included).
