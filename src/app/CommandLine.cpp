@@ -107,6 +107,33 @@ int parseScale(const std::string& value) {
     return value[0] - '0';
 }
 
+// The options of the teacher's tools (--check, --convert, --report, --page, --scorm and what
+// goes with them); false for any other argument.
+bool takeTeacherOption(const std::string& arg, CommandLine& cl) {
+    if (arg == "--check") {
+        cl.check = true;
+    } else if (arg == "--convert") {
+        cl.convert = true;
+    } else if (arg == "--page") {
+        cl.page = true;
+    } else if (arg == "--drop-points") {
+        cl.dropPoints = true;
+    } else if (arg == "--report") {
+        cl.report = true;
+    } else if (arg == "--csv") {
+        cl.csv = true;
+    } else if (auto encoding = valueOf(arg, "--encoding")) {
+        cl.encoding = encodingNamed(*encoding);
+        if (!cl.encoding) {
+            throw UsageError("unknown encoding \"" + *encoding +
+                             "\": use utf-8, windows-1255 or cp862");
+        }
+    } else {
+        return takePackageOption(arg, cl);
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -136,25 +163,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.help = true;
         } else if (arg == "--version") {
             cl.version = true;
-        } else if (arg == "--check") {
-            cl.check = true;
-        } else if (arg == "--convert") {
-            cl.convert = true;
-        } else if (arg == "--page") {
-            cl.page = true;
-        } else if (arg == "--drop-points") {
-            cl.dropPoints = true;
-        } else if (takePackageOption(arg, cl)) {
-        } else if (auto encoding = valueOf(arg, "--encoding")) {
-            cl.encoding = encodingNamed(*encoding);
-            if (!cl.encoding) {
-                throw UsageError("unknown encoding \"" + *encoding +
-                                 "\": use utf-8, windows-1255 or cp862");
-            }
-        } else if (arg == "--report") {
-            cl.report = true;
-        } else if (arg == "--csv") {
-            cl.csv = true;
+        } else if (takeTeacherOption(arg, cl)) {
         } else if (arg == "--mute") {
             cl.mute = true;
         } else if (auto display = valueOf(arg, "--display")) {
