@@ -1,13 +1,15 @@
 #pragma once
 // What a display reads of the cell screen to show it: the text mode, rows of cells, the cursor
-// and the console window. Every display (headless dumps, terminal, window, web page) reads the
-// screen through this view only; it never writes. Positions count from 0 at the top-left
-// cell of the screen.
+// and the console window, and what the screen means. Every display (headless dumps, terminal,
+// window, web page) reads the screen through this view only; it never writes. Positions count from
+// 0 at the top-left cell of the screen.
 
 #include <cstdint>
 #include <span>
 
 namespace zorvin {
+
+struct ScreenMeaning;
 
 // One character cell: a code page 862 character and a PC attribute (blink, background,
 // foreground: bits 7, 6-4, 3-0).
@@ -47,6 +49,8 @@ class ScreenView {
     virtual WindowRect window() const = 0;
     // The attribute the next console write uses.
     virtual std::uint8_t textAttr() const = 0;
+    // What the screen shows, told beside the cells (platform/ScreenMeaning.h).
+    virtual const ScreenMeaning& meaning() const = 0;
 
     Cell cell(int col, int r) const {
         const auto cells = row(r);
