@@ -17,7 +17,7 @@ import sys
 
 # Only passage and dictionary files go in, under their own plain names.
 PASSAGE_NAME = re.compile(r"^[^./\\][^/\\]*\.(txt|mil)$", re.IGNORECASE)
-HOST_SCRIPTS = ["store.js", "keys.js", "host.js"]
+HOST_SCRIPTS = ["store.js", "keys.js", "a11y.js", "touch.js", "host.js"]
 
 
 def inline_script(text):

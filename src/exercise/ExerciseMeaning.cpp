@@ -66,8 +66,12 @@ void tellPassage(Program& program, const AnswerOrder* order) {
         const int answer = (*order)[static_cast<std::size_t>(i)];
         const auto& stored = program.passage.answerTexts[static_cast<std::size_t>(ex.currentGap)]
                                                         [static_cast<std::size_t>(answer)];
+        // The answer's "." is the window's number label, which the choice gives apart.
+        std::string text = readingOf(screen, textOf(stored));
+        const auto start = text.find_first_not_of(". ");
+        text.erase(0, start == std::string::npos ? text.size() : start);
         meaning.choices.push_back(makeChoice(
-            i, readingOf(screen, textOf(stored)),
+            i, std::move(text),
             placeOf(cornerCol(panes.questionPaneTL), top, cornerCol(panes.questionPaneBR), top + 1),
             {'0' + i}));
     }
