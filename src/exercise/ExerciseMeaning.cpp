@@ -75,7 +75,8 @@ void tellPassage(Program& program, const AnswerOrder* order) {
             placeOf(cornerCol(panes.questionPaneTL), top, cornerCol(panes.questionPaneBR), top + 1),
             {'0' + i}));
     }
-    meaning.focusCol = cornerCol(panes.questionPaneBR) - 4;
+    // Where the first answer window's text begins as it is read, from the right.
+    meaning.focusCol = cornerCol(panes.questionPaneBR) - 9;
     meaning.focusRow = cornerRow(panes.questionPaneTL) - 1;
 }
 

@@ -92,6 +92,17 @@ const char* screenKindName(ScreenKind kind) {
     return "none";
 }
 
+std::vector<int> keysForTap(const ScreenMeaning& meaning, int col, int row) {
+    if (const Choice* c = meaning.choiceAt(col, row)) {
+        return c->keys;
+    }
+    if (meaning.choices.size() == 1 && meaning.kind != ScreenKind::Question &&
+        meaning.choices.front().place.right < meaning.choices.front().place.left) {
+        return meaning.choices.front().keys;
+    }
+    return {};
+}
+
 std::string meaningJson(const ScreenMeaning& m) {
     std::string out = "{\"kind\":";
     appendString(out, screenKindName(m.kind));

@@ -83,6 +83,11 @@ struct ScreenMeaning {
     }
 };
 
+// The keys a tap or click on cell (col, row) stands for: those of the choice whose place
+// holds it, or of the only choice of a screen that any key continues (the board) when that
+// choice has no place; none elsewhere. The page's touch.js keeps the same rule.
+std::vector<int> keysForTap(const ScreenMeaning& meaning, int col, int row);
+
 // The meaning as one JSON object, for a page to build its view from.
 std::string meaningJson(const ScreenMeaning& meaning);
 

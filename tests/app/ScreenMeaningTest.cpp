@@ -154,11 +154,11 @@ TEST(ScreenMeaning, MenuHighlightAndTheKeysThatChooseEachItem) {
     program.screen.readingOrder = shownInReadingOrder;
     const std::string a("ןושאר"_cp);  // "ראשון"
     const std::vector<std::string_view> items = {a, "Second", "Third"};
-    platform.type({0, keys::kDown, keys::kEnter});
+    platform.type({0, keys::kDown, keys::kEsc, 'k', keys::kEnter});
     const int chosen = runMenu(program.console(), cornerXY(2, 7), cornerXY(78, 10), items, 3,
                                {.title = " עטק רחב "_cp, .footer = ""});
     EXPECT_EQ(chosen, 2);
-    ASSERT_EQ(platform.seen.size(), 3U);
+    ASSERT_EQ(platform.seen.size(), 5U);
     const ScreenMeaning& first = platform.seen[0];
     EXPECT_EQ(first.kind, ScreenKind::Menu);
     EXPECT_EQ(first.title, "בחר קטע");
@@ -182,6 +182,10 @@ TEST(ScreenMeaning, MenuHighlightAndTheKeysThatChooseEachItem) {
     EXPECT_EQ(moved.highlighted, 2);
     EXPECT_EQ(moved.focusRow, 9);
     EXPECT_EQ(moved.choices[0].keys, (std::vector<int>{0, keys::kUp, 13}));
+    // The question over the menu, and the menu as it was once it is answered no.
+    EXPECT_EQ(platform.seen[3].kind, ScreenKind::Question);
+    EXPECT_EQ(platform.seen[3].focusRow, 10);
+    EXPECT_EQ(platform.seen[4], moved);
 }
 
 TEST(ScreenMeaning, JsonEscapesWhatAStringCannotHoldAsItIs) {

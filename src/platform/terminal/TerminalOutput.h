@@ -48,6 +48,10 @@ class TerminalOutput {
     const ScreenView* screen_ = nullptr;
     int width_ = 80;
     bool cursorShown_ = true;
+    // The cursor is kept on a cell (leaveok off), and on which.
+    bool cursorPlaced_ = false;
+    int placedCol_ = -1;
+    int placedRow_ = -1;
     bool tooSmall_ = false;
     // What each cell showed when last presented.
     std::vector<std::uint32_t> shadow_ =

@@ -62,6 +62,12 @@ class WindowPlatform : public WindowDisplay {
     void draw();
     void handle(const SDL_Event& event);
     void pumpEvents();
+    // A click or tap at a point of the picture (640x400 pixels): the keys of what stands
+    // there are typed.
+    void tap(int x, int y);
+    // Ctrl+Plus and Ctrl+Minus: the window one whole step larger or smaller, within the
+    // screen.
+    void stepScale(int by);
     // Sleeps in the event loop until deadlineMs on the run's clock (none: no deadline) or,
     // when untilKey, until a key is typed.
     void waitUntil(std::optional<std::uint64_t> deadlineMs, bool untilKey);
