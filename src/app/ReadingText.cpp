@@ -35,8 +35,9 @@ std::string shownInReadingOrder(std::string_view shown) {
     } catch (const std::exception&) {
         // Built without the bidirectional algorithm: Hebrew read from the right.
         out.clear();
-        for (auto c = shown.rbegin(); c != shown.rend(); ++c) {
-            appendUtf8(out, static_cast<std::uint8_t>(*c));
+        const std::string reversed(shown.rbegin(), shown.rend());
+        for (const char c : reversed) {
+            appendUtf8(out, static_cast<std::uint8_t>(c));
         }
     }
     return out;

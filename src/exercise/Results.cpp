@@ -218,6 +218,7 @@ void showResults(Program& program) {
         writeNarrowBoard(screen, lines, passage.closingText());
     }
     std::vector<std::pair<std::string, int>> rows;
+    rows.reserve(lines.size());
     for (const BoardLine& line : lines) {
         rows.emplace_back(std::string(line.label), line.figure);
     }

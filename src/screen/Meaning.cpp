@@ -31,8 +31,9 @@ std::string trimmed(const std::string& s) {
 
 std::string reversedUtf8(std::string_view shown) {
     std::string out;
-    for (auto c = shown.rbegin(); c != shown.rend(); ++c) {
-        appendUtf8(out, static_cast<std::uint8_t>(*c));
+    const std::string reversed(shown.rbegin(), shown.rend());
+    for (const char c : reversed) {
+        appendUtf8(out, static_cast<std::uint8_t>(c));
     }
     return out;
 }
