@@ -207,6 +207,11 @@ TEST_F(WindowPlatformTest, CtrlMinusAndCtrlPlusStepTheWindowWithinTheScreen) {
         SDL_PushEvent(&e);
     };
     key(SDLK_MINUS);
+    // X types the key's character too.
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "-");
+    SDL_PushEvent(&text);
     window.delay(1);
     EXPECT_FALSE(window.keyWaiting()) << "the size keys are not the pupil's keys";
     window.present();

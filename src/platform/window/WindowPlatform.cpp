@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/ScreenMeaning.h"
@@ -222,7 +223,9 @@ void WindowPlatform::handle(const SDL_Event& event) {
             throw ProgramExit{exitcode::kOk};
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
-            if (const int step = sizeStep(key.sym, key.mod); step != 0) {
+            const int step = sizeStep(key.sym, key.mod);
+            sizeKeyText_ = step != 0;
+            if (step != 0) {
                 if (event.key.repeat == 0) {
                     stepScale(step);
                 }
@@ -246,6 +249,11 @@ void WindowPlatform::handle(const SDL_Event& event) {
             }
             break;
         case SDL_TEXTINPUT:
+            // X also types "-" or "=" for Ctrl+Minus and Ctrl+Plus: that text is the size
+            // key's, not a key for the drill.
+            if (std::exchange(sizeKeyText_, false)) {
+                break;
+            }
             if (!script_) {
                 for (int code : codesForText(event.text.text)) {
                     typed_.push_back(code);

@@ -88,6 +88,8 @@ class WindowPlatform : public WindowDisplay {
     // The keys typed and not read yet, in order.
     std::deque<int> typed_;
     bool lastWasKeyTest_ = false;
+    // The last key was a size key, whose text (if any) follows it.
+    bool sizeKeyText_ = false;
     bool finished_ = false;
     int pictures_ = 0;
     std::optional<HeadlessPlatform> script_;
