@@ -148,6 +148,21 @@ TEST(ScreenMeaning, BoardTellsEachFigureWithItsLabelAndTheClosingText) {
     EXPECT_EQ(board->message, "the end");
 }
 
+TEST(ScreenMeaning, TheReviewTellsTheWholePassageWithoutTheGapsMarks) {
+    MeaningRun run;
+    run.platform.type({kRight, ' ', ' ', ' ', 'f', 0, keys::kDown, keys::kEsc});
+    runExercise(run.program);
+    const ScreenMeaning& review = run.platform.seen.back();
+    EXPECT_EQ(review.kind, ScreenKind::Review);
+    EXPECT_EQ(review.text, (std::vector<std::string>{"כיתה 12 קוראת", "שלום עולם", "last line"}));
+    EXPECT_TRUE(review.choices.empty());
+    // The end boxes before the board: a message closed by a tap on its lower box.
+    const ScreenMeaning& end = run.platform.seen.at(2);
+    EXPECT_EQ(end.kind, ScreenKind::Message);
+    EXPECT_EQ(keysForTap(end, 40, 18), std::vector<int>{keys::kEnter});
+    EXPECT_TRUE(keysForTap(end, 40, 5).empty());
+}
+
 TEST(ScreenMeaning, MenuHighlightAndTheKeysThatChooseEachItem) {
     MeaningPlatform platform;
     Program program(platform);
