@@ -18,7 +18,7 @@ import sys
 # Only passage and dictionary files go in, under their own plain names.
 PASSAGE_NAME = re.compile(r"^[^./\\][^/\\]*\.(txt|mil)$", re.IGNORECASE)
 HOST_SCRIPTS = ["store.js", "keys.js", "check.js", "records.js", "pupil.js", "tools.js",
-                "handout.js", "teacher.js", "scorm.js", "lms.js", "host.js"]
+                "handout.js", "teacher.js", "scorm.js", "lms.js", "a11y.js", "touch.js", "host.js"]
 
 
 def inline_script(text):

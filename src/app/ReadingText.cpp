@@ -1,5 +1,6 @@
 #include "app/ReadingText.h"
 
+#include <exception>
 #include <vector>
 
 #include "passage/VisualLine.h"
@@ -20,6 +21,27 @@ std::string rowInReadingOrder(std::string_view row) {
 }
 
 }  // namespace
+
+std::string shownInReadingOrder(std::string_view shown) {
+    std::string out;
+    try {
+        for (const char32_t c : toReadingLine(shown, MarkStyle::Passage)) {
+            // The override that keeps a line that cannot read as it stands is for editors;
+            // a reader is given the characters.
+            if (c != U'\u202E' && c != U'\u202C') {
+                appendUtf8CodePoint(out, c);
+            }
+        }
+    } catch (const std::exception&) {
+        // Built without the bidirectional algorithm: Hebrew read from the right.
+        out.clear();
+        const std::string reversed(shown.rbegin(), shown.rend());
+        for (const char c : reversed) {
+            appendUtf8(out, static_cast<std::uint8_t>(c));
+        }
+    }
+    return out;
+}
 
 std::string readingText(std::string_view stored) {
     // The line writer shows the part after the last "#" on the first row, so the parts are

@@ -10,4 +10,8 @@ namespace zorvin {
 
 std::string readingText(std::string_view stored);
 
+// A run of characters as they stand on the screen (code page 862, left to right, no marks)
+// in reading order, for the screen's meaning.
+std::string shownInReadingOrder(std::string_view shown);
+
 }  // namespace zorvin

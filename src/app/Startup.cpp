@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/ReadingText.h"
 #include "exercise/QuestionLoop.h"
 #include "model/Program.h"
 #include "opening/ChoosePassage.h"
@@ -13,6 +14,7 @@ namespace zorvin {
 
 void runProgram(Program& program, const std::string& directory) {
     program.screen.hideCursor();
+    program.screen.readingOrder = shownInReadingOrder;
     for (const std::string& note : buildCatalogue(program.catalogue, directory)) {
         program.note(note);
     }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "dialogs/YesNo.h"
 #include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
 #include "screen/Cp862.h"
 #include "screen/LineWriter.h"
+#include "screen/Meaning.h"
 
 namespace zorvin {
 
@@ -55,6 +57,11 @@ class Menu {
         if (count_ > 0) {
             showBar(barAttr_);
         }
+        ScreenMeaning& meaning = screen_.meaning();
+        meaning = {};
+        meaning.kind = ScreenKind::Menu;
+        meaning.title = readingOf(screen_, title);
+        tellChoices();
     }
 
     int run() {
@@ -104,6 +111,31 @@ class Menu {
             redrawList();
         }
         showBar(barAttr_);
+        tellChoices();
+    }
+
+    // Every item with the keys that choose it from the current one, and its row when shown.
+    void tellChoices() {
+        ScreenMeaning& meaning = screen_.meaning();
+        meaning.choices.clear();
+        for (int n = 1; n <= count_; ++n) {
+            Choice choice = makeChoice(n, readingOf(screen_, item(n)), kNoPlace, {});
+            if (n >= first_ && n <= lastShown()) {
+                const int row = top_ + 1 + (n - first_ + 1);
+                choice.place = placeOf(left_ + 1, row, right_ - 2, row);
+            }
+            const int scan = n > current_ ? keys::kDown : keys::kUp;
+            for (int step = 0; step < std::abs(n - current_); ++step) {
+                choice.keys.push_back(kExtendedKey);
+                choice.keys.push_back(scan);
+            }
+            choice.keys.push_back(keys::kEnter);
+            meaning.choices.push_back(std::move(choice));
+        }
+        meaning.highlighted = count_ > 0 ? current_ : 0;
+        // Where the highlighted item's text begins as it is read, from the right.
+        meaning.focusCol = right_ - 6;
+        meaning.focusRow = count_ > 0 ? barRow() - 1 : -1;
     }
 
     // Redraws the shown part of the list after a scroll. The list window is set for the

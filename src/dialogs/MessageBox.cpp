@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
 #include "screen/Cp862.h"
 #include "screen/LineWriter.h"
+#include "screen/Meaning.h"
 #include "screen/SaveRestore.h"
 
 namespace zorvin {
@@ -78,6 +80,17 @@ void showMessage(Console console, std::string_view title, std::string_view body,
         writeMarkedRight(screen, 1, row, rows[static_cast<std::size_t>(row - 1)], kBodyAttr);
     }
 
+    const MeaningScope scope(screen);
+    ScreenMeaning& meaning = screen.meaning();
+    meaning.kind = ScreenKind::Message;
+    meaning.messageTitle = readingOf(screen, title);
+    meaning.message = readingOf(screen, body);
+    meaning.highlighted = 0;
+    // Any key goes on: a tap on the box gives Enter.
+    meaning.choices = {makeChoice(1, readingOf(screen, continueFooter()),
+                                  placeOf(5, kBoxTop, width - 5, kBoxTop + push), {keys::kEnter})};
+    meaning.focusCol = screen.windowLeft() - 1;
+    meaning.focusRow = screen.windowTop() - 1;
     // One code only: an extended key's scan code is left for the caller's next reading.
     (void)console.platform.readKey();
 

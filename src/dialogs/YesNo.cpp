@@ -7,6 +7,7 @@
 #include "screen/Boxes.h"
 #include "screen/Cp862.h"
 #include "screen/LineWriter.h"
+#include "screen/Meaning.h"
 #include "screen/SaveRestore.h"
 
 namespace zorvin {
@@ -51,6 +52,29 @@ void writePrompt(Screen& screen, std::string_view prompt) {
     writeCentered(screen, 2, prompt.substr(0, blank), kPromptAttr);
 }
 
+// The question over what the screen showed, answered by a key of either set.
+void tellQuestion(Screen& screen, std::string_view prompt, const CharSet& yes, const CharSet& no) {
+    ScreenMeaning& meaning = screen.meaning();
+    meaning.kind = ScreenKind::Question;
+    meaning.messageTitle.clear();
+    meaning.message = readingOf(screen, prompt);
+    meaning.choices.clear();
+    meaning.highlighted = 0;
+    const auto firstOf = [](const CharSet& set) {
+        for (int code = 1; code < 256; ++code) {
+            if (set.contains(code)) {
+                return code;
+            }
+        }
+        return 0;
+    };
+    // The Hebrew words for yes and no, as the pupil reads them.
+    meaning.choices.push_back(makeChoice(1, "כן", kNoPlace, {firstOf(yes)}));
+    meaning.choices.push_back(makeChoice(2, "לא", kNoPlace, {firstOf(no)}));
+    meaning.focusCol = screen.windowLeft() - 1;
+    meaning.focusRow = screen.windowTop() - 1;
+}
+
 }  // namespace
 
 // F and kaf share a key on a Hebrew keyboard, as K and lamed do.
@@ -74,6 +98,8 @@ bool askYesNo(Console console, std::string_view prompt, const CharSet& yes, cons
     const ScreenBlock under = saveBlock(screen, tl, br);
     openBox(console, tl, br, kPromptAttr);
     writePrompt(screen, prompt);
+    const MeaningScope scope(screen);
+    tellQuestion(screen, prompt, yes, no);
     bool answer = false;
     for (;;) {
         const int key = console.platform.readKey();

@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
+#include "screen/Meaning.h"
 
 namespace zorvin {
 
@@ -27,6 +28,21 @@ void setPanelWindow(Program& program) {
     const PaneCorners& p = program.panes;
     program.screen.setWindow(cornerCol(p.questionPaneTL) - 1, cornerRow(p.questionPaneTL) - 1,
                              cornerCol(p.questionPaneBR) + 1, cornerRow(p.questionPaneBR) + 2);
+}
+
+// The panel's rows, as the pupil reads them, over the passage the screen still shows.
+void tellPanel(Program& program) {
+    const PaneCorners& p = program.panes;
+    ScreenMeaning& meaning = program.screen.meaning();
+    meaning.kind = ScreenKind::Dictionary;
+    meaning.choices.clear();
+    meaning.highlighted = 0;
+    meaning.messageTitle.clear();
+    meaning.message = readingJoined(
+        readingRows(program.screen, cornerCol(p.questionPaneTL), cornerRow(p.questionPaneTL),
+                    cornerCol(p.questionPaneBR), cornerRow(p.questionPaneBR)));
+    meaning.focusCol = cornerCol(p.questionPaneBR) - 4;
+    meaning.focusRow = cornerRow(p.questionPaneTL);
 }
 
 void setQuestionPane(Program& program) {
@@ -75,6 +91,7 @@ void lookUpPickedWord(Program& program, TextFile& dictionary, const DictionarySt
     }
     writeCentered(screen, 3, texts.clearHint, kFrameAttr);
     writeCentered(screen, 4, texts.anyKey, kFrameAttr);
+    tellPanel(program);
     waitForKey(program.platform);
 }
 
@@ -100,6 +117,7 @@ void runDictionary(Program& program) {
     TextFile dictionary;
     if (!openDictionary(dictionary, passagePath)) {
         writeMarkedRight(screen, 1, 1, texts.fileMissing, kFileMessageAttr);
+        tellPanel(program);
         platform.delay(kFileMessageMs);
         return;
     }
@@ -121,6 +139,7 @@ void runDictionary(Program& program) {
         setPanelWindow(program);
         writeCentered(screen, 3, texts.noDictionary, kNoWordsAttr);
         writeCentered(screen, 5, texts.anyKey, kFrameAttr);
+        tellPanel(program);
         waitForKey(platform);
         return;
     }
@@ -133,6 +152,7 @@ void runDictionary(Program& program) {
         platform.delay(kHintPauseMs);
         writeCentered(screen, 3, texts.arrowsHint, kHintAttr);
         showMarkedWord(program, state, kPickAttr);
+        tellPanel(program);
 
         key = platform.readKey();
         if (key == 0) {

@@ -6,6 +6,7 @@
 #include "dialogs/YesNo.h"
 #include "dictionary/Lookup.h"
 #include "exercise/ExerciseLayout.h"
+#include "exercise/ExerciseMeaning.h"
 #include "exercise/ExerciseScreen.h"
 #include "exercise/ExerciseTexts.h"
 #include "exercise/MakeRecord.h"
@@ -17,6 +18,7 @@
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
 #include "screen/MarkedText.h"
+#include "screen/Meaning.h"
 #include "screen/SaveRestore.h"
 #include "screen/TextHelpers.h"
 #include "view/PassagePane.h"
@@ -76,6 +78,13 @@ void showEndBoxes(Program& program) {
     writeCentered(screen, 1, texts::endLine1(), kEndAttr);
     openBox(program.console(), cornerXY(left, 18), cornerXY(right, 20), kEndKeyAttr);
     writeCentered(screen, 1, texts::endLine2(), kEndKeyAttr);
+    tellPassage(program, nullptr);
+    ScreenMeaning& meaning = screen.meaning();
+    meaning.kind = ScreenKind::Message;
+    meaning.message = readingOf(screen, texts::endLine1());
+    meaning.messageTitle = readingOf(screen, texts::endLine2());
+    meaning.choices = {
+        makeChoice(1, meaning.messageTitle, placeOf(left, 18, right, 20), {keys::kEnter})};
     (void)program.platform.readKey();
 }
 
@@ -87,6 +96,7 @@ void runGap(Program& program) {
     gap.order = chooseAnswerOrder(program.random);
     drawAnswerWindows(program, gap.order);
     const std::uint32_t shownMs = program.platform.clockMs();
+    tellPassage(program, &gap.order);
 
     while (!gap.done && !ex.passageFinished && gap.triedCount() < 2) {
         const int k = readExerciseKey(program);
@@ -203,11 +213,13 @@ int readExerciseKey(Program& program) {
         case keys::kDown:
             scrollPassagePane(program, 1, false);
             break;
-        case keys::kF10:
+        case keys::kF10: {
+            const MeaningScope scope(program.screen);
             program.dictionaryScreen = saveScreen(program.screen);
             runDictionary(program);
             restoreScreen(program.screen, program.dictionaryScreen);
             break;
+        }
         default:
             break;
     }

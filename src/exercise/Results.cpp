@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/YesNo.h"
+#include "exercise/ExerciseMeaning.h"
 #include "exercise/ExerciseTexts.h"
 #include "exercise/QuestionLoop.h"
 #include "exercise/TextLayout.h"
@@ -174,6 +175,7 @@ void runReview(Program& program) {
     openBox(program.console(), layout.textFrameTL, layout.textFrameBR, kReviewTextBoxAttr);
 
     drawPassagePane(program, kPaneAttr, kGapAttr);
+    tellReview(program);
     ex.reviewLine = ex.currentLine;
     scrollPassagePane(program, 100, true);
 
@@ -215,6 +217,12 @@ void showResults(Program& program) {
     } else {
         writeNarrowBoard(screen, lines, passage.closingText());
     }
+    std::vector<std::pair<std::string, int>> rows;
+    rows.reserve(lines.size());
+    for (const BoardLine& line : lines) {
+        rows.emplace_back(std::string(line.label), line.figure);
+    }
+    tellBoard(program, rows, passage.closingText());
     (void)program.platform.readKey();
 
     if (!ex.passageFinished) {

@@ -6,6 +6,7 @@
 #include "platform/TextFile.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
+#include "screen/Meaning.h"
 #include "screen/SaveRestore.h"
 #include "screen/TextHelpers.h"
 
@@ -78,6 +79,11 @@ void showOnWideScreen(Program& program) {
         return;
     }
     restoreBlock(screen, *program.helpImage);
+    const MeaningScope scope(screen);
+    ScreenMeaning& meaning = screen.meaning();
+    meaning = {};
+    meaning.kind = ScreenKind::Help;
+    meaning.text = readingRows(screen, 8, 8, 73, 18);
     waitForKey(program.platform);
     restoreBlock(screen, under);
 }

@@ -4,6 +4,7 @@
 
 #include "model/Program.h"
 #include "platform/TextFile.h"
+#include "screen/Meaning.h"
 
 namespace zorvin {
 
@@ -139,6 +140,13 @@ void showOpeningScreen(Program& program) {
         ++row;
     }
     file.close();
+    ScreenMeaning& meaning = screen.meaning();
+    meaning = {};
+    meaning.kind = ScreenKind::Greeting;
+    meaning.text = readingRows(screen, 8, 8, 33, 18);
+    for (std::string& lower : readingRows(screen, 4, 23, 36, 25)) {
+        meaning.text.push_back(std::move(lower));
+    }
 }
 
 }  // namespace zorvin

@@ -147,6 +147,9 @@ void showSplash(Program& program) {
     }
 
     colourSplashRuns(screen, program.support.splashList);
+    screen.meaning() = {};
+    screen.meaning().kind = ScreenKind::Splash;
+    screen.meaning().title = "Zorvin";
 
     screen.setWindow(1, 3, kColumns, kRows);
     screen.currentAttr = kBannerAttr;

@@ -1,8 +1,8 @@
 #pragma once
 // What a display reads of the cell screen to show it: the text mode, rows of cells, the cursor
-// and the console window. Every display (headless dumps, terminal, window, web page) reads the
-// screen through this view only; it never writes. Positions count from 0 at the top-left
-// cell of the screen.
+// and the console window, and what the screen means. Every display (headless dumps, terminal,
+// window, web page) reads the screen through this view only; it never writes. Positions count from
+// 0 at the top-left cell of the screen.
 
 #include <cstdint>
 #include <span>
@@ -10,6 +10,8 @@
 #include "platform/Points.h"
 
 namespace zorvin {
+
+struct ScreenMeaning;
 
 // One character cell: a code page 862 character and a PC attribute (blink, background,
 // foreground: bits 7, 6-4, 3-0).
@@ -49,6 +51,8 @@ class ScreenView {
     virtual WindowRect window() const = 0;
     // The attribute the next console write uses.
     virtual std::uint8_t textAttr() const = 0;
+    // What the screen shows, told beside the cells (platform/ScreenMeaning.h).
+    virtual const ScreenMeaning& meaning() const = 0;
 
     // The Hebrew points carried by the cell at col, r (a pointed passage's letters); none
     // outside the screen.

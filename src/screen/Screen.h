@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "platform/ScreenMeaning.h"
 #include "platform/ScreenView.h"
 
 namespace zorvin {
@@ -60,6 +62,15 @@ class Screen final : public ScreenView {
     }
     std::uint8_t textAttr() const override { return currentAttr; }
     CellPoints points(int col, int r) const override;
+    const ScreenMeaning& meaning() const override { return meaning_; }
+    // What the drawing code says the screen means; it sets it where it draws.
+    ScreenMeaning& meaning() { return meaning_; }
+
+    // Turns a shown run of characters (code page 862, left to right as on the screen) into
+    // UTF-8 in reading order. The program sets the passage library's conversion at start;
+    // until then Hebrew is taken as right-to-left letters and reversed whole.
+    using ReadingOrder = std::string (*)(std::string_view shown);
+    ReadingOrder readingOrder = nullptr;
 
     // Raw buffer access by byte offset. Reads outside the buffer give 0, writes are dropped.
     std::uint8_t byteAt(long offset) const;
@@ -135,6 +146,7 @@ class Screen final : public ScreenView {
 
     static_assert(sizeof(Cell) == 2, "cells are addressed as two bytes each");
     int width_ = 80;
+    ScreenMeaning meaning_;
     std::array<Cell, kBufferBytes / 2> cells_{};
     // Parallel to cells_: the points on each cell, dropped whenever its character is written.
     std::array<CellPoints, kBufferBytes / 2> points_{};

@@ -351,6 +351,48 @@ TEST(EndToEnd, KeyHintsNameTabWhereTheTerminalTakesF10) {
     });
 }
 
+// Screen readers and braille displays on a terminal read where the cursor is: it stands, not
+// shown, where the reading starts on the highlighted passage, the prompt's box, the first
+// answer window and the message box, and goes back when a box closes.
+TEST(EndToEnd, TheCursorStandsWhereThePupilIs) {
+    if (!haveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    Fixture fx;
+    fx.supportFiles();
+    fx.passage("DVORIM.TXT");
+    fx.passage("GINA.TXT");
+    // The opening screens, each waited for, up to the menu.
+    auto tmux = playBoth(fx, {80, 25, "x snap y snap z snap"});
+    ASSERT_NE(tmux, nullptr);
+    struct Step {
+        std::string key;   // a tmux key name or a literal character
+        std::string want;  // column,row (from 0),shown
+    };
+    const std::vector<Step> steps = {
+        {"", "72,8,0"},        // the first passage of the menu
+        {"Down", "72,9,0"},    // the second
+        {"Esc", "5,10,0"},     // the prompt's box
+        {"k", "72,9,0"},       // back on the second passage
+        {"Up", "72,8,0"},      //
+        {"Enter", "70,17,0"},  // the first answer window
+        {"Esc", "5,10,0"},     // the prompt's box
+        {"k", "70,17,0"},      //
+        {"x", "70,17,0"},      // a key the exercise ignores
+    };
+    for (const Step& step : steps) {
+        if (!step.key.empty()) {
+            // Keys apart in time, as a pupil types them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            const std::string name = tmuxKey(step.key);
+            tmux->key(name.empty() ? step.key : name, name.empty());
+        }
+        EXPECT_TRUE(tmux->waitFor("#{cursor_x},#{cursor_y},#{cursor_flag}", step.want, 6000))
+            << "after " << step.key << ": "
+            << tmux->format("#{cursor_x},#{cursor_y},#{cursor_flag}") << ", want " << step.want;
+    }
+}
+
 // After the run, the tty the program ran on is back in line mode with echo, off the alternate
 // screen, with the cursor shown.
 void expectTtyRestored(TmuxSession& tmux, const Fixture& fx) {

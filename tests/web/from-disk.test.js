@@ -27,7 +27,8 @@ run(async (browser) => {
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => zorvinHost.firstFrameAt > 0);
   assert.equal(await page.$eval("#start", (e) => e.hidden), true);
-  assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+  // The focus goes to the view that screen readers read; the canvas is only a picture.
+  assert.equal(await page.evaluate(() => document.activeElement.id), "a11y");
   await page.waitForFunction(() => zorvinHost.audioState() === "running");
 
   const script = "Space x x snap Down snap Down snap Up snap";

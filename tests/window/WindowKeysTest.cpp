@@ -66,6 +66,24 @@ TEST(WindowKeys, FullScreenIsF11OrAltEnter) {
     EXPECT_FALSE(isFullScreenToggle(SDLK_F10, KMOD_LALT));
 }
 
+TEST(WindowKeys, CtrlPlusAndCtrlMinusStepTheSize) {
+    struct SizeCase {
+        SDL_Keycode key;
+        Uint16 mod;
+        int step;
+    };
+    for (const SizeCase& c :
+         {SizeCase{SDLK_PLUS, KMOD_LCTRL, 1}, SizeCase{SDLK_EQUALS, KMOD_RCTRL, 1},
+          SizeCase{SDLK_KP_PLUS, KMOD_LCTRL, 1}, SizeCase{SDLK_MINUS, KMOD_LCTRL, -1},
+          SizeCase{SDLK_KP_MINUS, KMOD_RCTRL, -1},
+          // Without Ctrl they are the pupil's keys; Ctrl+Alt is left alone.
+          SizeCase{SDLK_MINUS, KMOD_NONE, 0}, SizeCase{SDLK_EQUALS, KMOD_LSHIFT, 0},
+          SizeCase{SDLK_MINUS, KMOD_LCTRL | KMOD_LALT, 0}, SizeCase{SDLK_a, KMOD_LCTRL, 0}}) {
+        SCOPED_TRACE(std::string(SDL_GetKeyName(c.key)) + " mod " + std::to_string(c.mod));
+        EXPECT_EQ(sizeStep(c.key, c.mod), c.step);
+    }
+}
+
 TEST(WindowKeys, TextGivesCodePage862Codes) {
     struct TextCase {
         std::string text;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/ScreenMeaning.h"
 #include "platform/render/Blink.h"
 #include "platform/render/ScreenCells.h"
 #include "screen/Screen.h"
@@ -131,6 +132,104 @@ TEST_F(WindowPlatformTest, KeysTypedAheadAreReadInOrder) {
     }
     EXPECT_EQ(got, expected);
     EXPECT_FALSE(window.keyWaiting());
+}
+
+TEST_F(WindowPlatformTest, AClickOrTapTypesTheKeysOfWhatStandsThere) {
+    WindowOptions options;
+    options.scale = 2;
+    WindowPlatform window(options, nullptr, nullptr, nullptr);
+    Screen screen;
+    window.attach(screen);
+    // A menu of two lines (rows 9 and 10, from 0), the second highlighted.
+    ScreenMeaning& m = screen.meaning();
+    m.kind = ScreenKind::Menu;
+    m.choices = {makeChoice(1, "one", {2, 9, 76, 9}, {0, 0x48, 13}),
+                 makeChoice(2, "two", {2, 10, 76, 10}, {13})};
+    // The one window open in this process, whose renderer turns window pixels into the
+    // picture's.
+    Uint32 id = 0;
+    for (Uint32 n = 1; n < 10000 && id == 0; ++n) {
+        id = SDL_GetWindowFromID(n) != nullptr ? n : 0;
+    }
+    ASSERT_NE(id, 0U);
+    auto click = [id](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    struct TapCase {
+        int x;  // in the picture's 640x400 pixels
+        int y;
+        std::vector<int> keys;
+    };
+    const std::vector<TapCase> cases = {
+        {320, 9 * 16 + 8, {0, 0x48, 13}},
+        {320, 10 * 16 + 15, {13}},
+        {3 * 8, 9 * 16, {0, 0x48, 13}},  // the first cell of the line
+        {1 * 8 + 7, 9 * 16, {}},         // just left of it
+        {320, 11 * 16, {}},              // below the list
+    };
+    for (const TapCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        // The window shows the picture at twice its size: the point is given in its pixels.
+        click(c.x * 2, c.y * 2);
+        window.delay(1);  // takes the click in without waiting for a key
+        std::vector<int> got;
+        while (window.keyWaiting()) {
+            got.push_back(window.readKey());
+        }
+        EXPECT_EQ(got, c.keys);
+    }
+    // On a 40-column screen a cell is twice as wide.
+    screen.setTextMode(40);
+    screen.meaning().choices = {makeChoice(1, "one", {20, 3, 20, 3}, {'1'})};
+    click(2 * (20 * 16 + 1), 2 * (3 * 16 + 1));
+    window.delay(1);
+    ASSERT_TRUE(window.keyWaiting());
+    EXPECT_EQ(window.readKey(), '1');
+}
+
+TEST_F(WindowPlatformTest, CtrlMinusAndCtrlPlusStepTheWindowWithinTheScreen) {
+    WindowOptions options;
+    options.scale = 2;
+    WindowPlatform window(options, nullptr, nullptr, nullptr);
+    Screen screen;
+    window.attach(screen);
+    auto key = [](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = KMOD_LCTRL;
+        SDL_PushEvent(&e);
+    };
+    key(SDLK_MINUS);
+    // X types the key's character too.
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "-");
+    SDL_PushEvent(&text);
+    window.delay(1);
+    EXPECT_FALSE(window.keyWaiting()) << "the size keys are not the pupil's keys";
+    window.present();
+    EXPECT_EQ(window.scale(), 1);
+    key(SDLK_MINUS);
+    window.delay(1);
+    window.present();
+    EXPECT_EQ(window.scale(), 1) << "never smaller than the picture";
+    // The dummy display is too small for a second step: Ctrl+Plus stays within it.
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const int fits = std::max(1, std::min((usable.w * 9 / 10) / 640, (usable.h * 9 / 10) / 400));
+    for (int i = 0; i < 6; ++i) {
+        key(SDLK_EQUALS);
+        window.delay(1);
+    }
+    window.present();
+    EXPECT_EQ(window.scale(), fits);
 }
 
 TEST_F(WindowPlatformTest, TonesSoundThroughSdlAudio) {

@@ -19,6 +19,7 @@
 #include <span>
 
 #include "platform/Errors.h"
+#include "platform/ScreenMeaning.h"
 #include "platform/SteadyClock.h"
 #include "platform/terminal/BidiOutput.h"
 #include "platform/terminal/CellDiff.h"
@@ -231,13 +232,33 @@ void TerminalOutput::present() {
     const CursorState cursor = screen_->cursor();
     if (cursor.visible != cursorShown_) {
         curs_set(cursor.visible ? 1 : 0);
-        leaveok(stdscr, cursor.visible ? FALSE : TRUE);
         cursorShown_ = cursor.visible;
         changed = true;
     }
-    if (cursor.visible) {
-        wmove(stdscr, top + cursor.row, left + cursor.col);
+    // Screen readers and braille displays follow the terminal's cursor, shown or not: it is
+    // kept where the screen's meaning says the pupil is (the highlighted line, the answers,
+    // the question), else where the program's own shown cursor stands.
+    const ScreenMeaning& meaning = screen_->meaning();
+    int col = -1;
+    int row = -1;
+    if (meaning.focusCol >= 0 && meaning.focusRow >= 0) {
+        col = std::min(meaning.focusCol, width_ - 1);
+        row = std::min(meaning.focusRow, kNeedRows - 1);
+    } else if (cursor.visible) {
+        col = cursor.col;
+        row = cursor.row;
+    }
+    const bool placed = col >= 0;
+    if (placed != cursorPlaced_) {
+        leaveok(stdscr, placed ? FALSE : TRUE);
+        cursorPlaced_ = placed;
         changed = true;
+    }
+    if (placed) {
+        wmove(stdscr, top + row, left + col);
+        changed = changed || cursor.visible || col != placedCol_ || row != placedRow_;
+        placedCol_ = col;
+        placedRow_ = row;
     }
     if (changed) {
         wnoutrefresh(stdscr);

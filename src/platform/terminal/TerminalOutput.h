@@ -53,6 +53,10 @@ class TerminalOutput {
     const ScreenView* screen_ = nullptr;
     int width_ = 80;
     bool cursorShown_ = true;
+    // The cursor is kept on a cell (leaveok off), and on which.
+    bool cursorPlaced_ = false;
+    int placedCol_ = -1;
+    int placedRow_ = -1;
     bool tooSmall_ = false;
     PointSets pointSets_;
     // What each cell showed when last presented: character, attribute above it, the number of

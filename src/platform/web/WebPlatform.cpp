@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/KeyCodes.h"
+#include "platform/ScreenMeaning.h"
 #include "platform/ScreenView.h"
 #include "platform/StandInKeys.h"
 #include "platform/render/Blink.h"
@@ -29,6 +30,8 @@ EM_JS(void, zorvin_host_paint, (const std::uint8_t* rgba, int x, int y, int w, i
       { Module.zorvinHost.paint(HEAPU8, rgba, x, y, w, h); });
 EM_JS(void, zorvin_host_blinking, (int anyBlinking, int msToChange),
       { Module.zorvinHost.blinking(anyBlinking !== 0, msToChange); });
+EM_JS(void, zorvin_host_meaning, (const char* json),
+      { if (Module.zorvinHost.meaning) Module.zorvinHost.meaning(UTF8ToString(json)); });
 // clang-format on
 // NOLINTEND
 
@@ -70,6 +73,14 @@ void WebPlatform::present() {
         zorvin_host_paint(renderer_.rgba().data(), changed.x, changed.y, changed.w, changed.h);
     }
     zorvin_host_blinking(render::anyBlinking(v) ? 1 : 0, render::msToBlinkChange(now));
+    // What the screen means, for the page's own view beside the canvas; sent when it changed.
+    if (screen_ != nullptr) {
+        std::string json = meaningJson(screen_->meaning());
+        if (json != lastMeaning_) {
+            lastMeaning_ = std::move(json);
+            zorvin_host_meaning(lastMeaning_.c_str());
+        }
+    }
 }
 
 std::span<const std::uint8_t> WebPlatform::freshPicture() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/render/CellRenderer.h"
@@ -48,6 +49,8 @@ class WebPlatform : public Platform {
     bool afterExtended_ = false;
     // The scan code still to give of the key that a typed "?" or Tab stands in for.
     int standInScan_ = 0;
+    // The meaning last sent to the page.
+    std::string lastMeaning_;
 };
 
 }  // namespace zorvin

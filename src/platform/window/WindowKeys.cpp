@@ -108,4 +108,21 @@ std::vector<int> codesForText(std::string_view utf8) {
     return codes;
 }
 
+int sizeStep(SDL_Keycode key, Uint16 mod) {
+    if ((mod & KMOD_CTRL) == 0 || (mod & KMOD_ALT) != 0) {
+        return 0;
+    }
+    switch (key) {
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return 1;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return -1;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace zorvin

@@ -19,6 +19,10 @@ std::vector<int> codesForKey(SDL_Keycode key, Uint16 mod);
 // characters are dropped.
 std::vector<int> codesForText(std::string_view utf8);
 
+// Ctrl+Plus (or Ctrl+=) and Ctrl+Minus make the picture a step larger (1) or smaller (-1);
+// 0 for every other key.
+int sizeStep(SDL_Keycode key, Uint16 mod);
+
 // Alt+Enter and F11 switch full screen instead of reaching the program.
 bool isFullScreenToggle(SDL_Keycode key, Uint16 mod);
 

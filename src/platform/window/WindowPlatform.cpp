@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/SafeText.h"
+#include "platform/ScreenMeaning.h"
 #include "platform/SteadyClock.h"
 #include "platform/render/Blink.h"
 #include "platform/render/ScreenCells.h"
@@ -23,7 +25,6 @@ namespace zorvin {
 
 namespace {
 
-constexpr int kMaxScale = 4;
 constexpr int kIconSize = 64;
 // The PC's beep, short enough that a key read right after it cuts nothing.
 constexpr int kBellHz = 800;
@@ -41,7 +42,7 @@ int fittingScale() {
     }
     const int across = (usable.w * 9 / 10) / render::kPictureWidth;
     const int down = (usable.h * 9 / 10) / render::kPictureHeight;
-    return std::clamp(std::min(across, down), 1, kMaxScale);
+    return std::max(std::min(across, down), 1);
 }
 
 // How long a display that takes the connection is given to answer.
@@ -305,7 +306,13 @@ void WindowPlatform::handle(const SDL_Event& event) {
             throw ProgramExit{exitcode::kOk};
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
-            if (isFullScreenToggle(key.sym, key.mod)) {
+            const int step = sizeStep(key.sym, key.mod);
+            sizeKeyText_ = step != 0;
+            if (step != 0) {
+                if (event.key.repeat == 0) {
+                    stepScale(step);
+                }
+            } else if (isFullScreenToggle(key.sym, key.mod)) {
                 if (event.key.repeat == 0) {
                     const bool full =
                         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -318,7 +325,18 @@ void WindowPlatform::handle(const SDL_Event& event) {
             }
             break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+            // A touch screen's taps come as the left button too.
+            if (!script_ && event.button.button == SDL_BUTTON_LEFT) {
+                tap(event.button.x, event.button.y);
+            }
+            break;
         case SDL_TEXTINPUT:
+            // X also types "-" or "=" for Ctrl+Minus and Ctrl+Plus: that text is the size
+            // key's, not a key for the drill.
+            if (std::exchange(sizeKeyText_, false)) {
+                break;
+            }
             if (!script_) {
                 for (int code : codesForText(event.text.text)) {
                     typed_.push_back(code);
@@ -336,6 +354,28 @@ void WindowPlatform::handle(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+void WindowPlatform::tap(int x, int y) {
+    if (screen_ == nullptr || x < 0 || y < 0) {
+        return;
+    }
+    // The renderer gives the point in the picture's own 640x400 pixels.
+    const int columns = screen_->width();
+    const int col = x * columns / render::kPictureWidth;
+    const int row = y * ScreenView::kRows / render::kPictureHeight;
+    for (const int code : keysForTap(screen_->meaning(), col, row)) {
+        typed_.push_back(code);
+    }
+}
+
+void WindowPlatform::stepScale(int by) {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        return;
+    }
+    const int next = std::clamp(scale() + by, 1, fittingScale());
+    SDL_SetWindowSize(window_, render::kPictureWidth * next, render::kPictureHeight * next);
+    stale_ = true;
 }
 
 void WindowPlatform::pumpEvents() {

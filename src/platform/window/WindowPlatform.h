@@ -65,6 +65,12 @@ class WindowPlatform : public WindowDisplay {
     SDL_Rect windowRectOf(const render::PixelRect& picture) const;
     void handle(const SDL_Event& event);
     void pumpEvents();
+    // A click or tap at a point of the picture (640x400 pixels): the keys of what stands
+    // there are typed.
+    void tap(int x, int y);
+    // Ctrl+Plus and Ctrl+Minus: the window one whole step larger or smaller, within the
+    // screen.
+    void stepScale(int by);
     // Sleeps in the event loop until deadlineMs on the run's clock (none: no deadline) or,
     // when untilKey, until a key is typed.
     void waitUntil(std::optional<std::uint64_t> deadlineMs, bool untilKey);
@@ -91,6 +97,8 @@ class WindowPlatform : public WindowDisplay {
     // The keys typed and not read yet, in order.
     std::deque<int> typed_;
     bool lastWasKeyTest_ = false;
+    // The last key was a size key, whose text (if any) follows it.
+    bool sizeKeyText_ = false;
     bool finished_ = false;
     int pictures_ = 0;
     std::optional<HeadlessPlatform> script_;

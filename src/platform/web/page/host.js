@@ -182,6 +182,13 @@
     },
     mode(columns) {
       remember(this.events, "mode " + columns);
+      zorvinTouch.setColumns(columns);
+    },
+    // What the screen means (JSON from the core), for the screen-reader view and for taps.
+    lastMeaning: null,
+    meaning(json) {
+      this.lastMeaning = JSON.parse(json);
+      zorvinA11y.show(this.lastMeaning);
     },
     clockMs() {
       return testing ? this.virtualClock : Date.now() % 4294967296;
@@ -283,18 +290,36 @@
   };
   window.zorvinHost = host;
 
-  // The picture in whole steps of device pixels, as large as the window allows.
+  // The picture in whole steps of device pixels, as large as the window allows, or the step
+  // the pupil chose with the size buttons (never larger than fits).
+  const controls = document.getElementById("controls");
+  let chosenStep = 0;
+  function largestStep() {
+    const dpr = window.devicePixelRatio || 1;
+    const height = innerHeight - (controls ? controls.offsetHeight : 0);
+    return Math.max(1, Math.floor(Math.min((innerWidth * dpr) / WIDTH, (height * dpr) / HEIGHT)));
+  }
   function fit() {
     const dpr = window.devicePixelRatio || 1;
-    const step = Math.max(
-      1,
-      Math.floor(Math.min((innerWidth * dpr) / WIDTH, (innerHeight * dpr) / HEIGHT)),
-    );
+    const step = chosenStep > 0 ? Math.min(chosenStep, largestStep()) : largestStep();
     canvas.style.width = (WIDTH * step) / dpr + "px";
     canvas.style.height = (HEIGHT * step) / dpr + "px";
+    host.scaleStep = step;
   }
+  host.zoom = (by) => {
+    chosenStep = Math.min(Math.max(1, host.scaleStep + by), largestStep());
+    fit();
+  };
   addEventListener("resize", fit);
   fit();
+  zorvinA11y.attach({ send: (codes) => host.type(codes) });
+  zorvinTouch.attach({
+    canvas,
+    send: (codes) => host.type(codes),
+    meaning: () => host.lastMeaning,
+    zoom: host.zoom,
+    refit: fit,
+  });
 
   function decode(b64) {
     const bin = atob(b64);
@@ -436,7 +461,9 @@
       }
     }
     document.getElementById("start").hidden = true;
-    canvas.focus();
+    // The picture is hidden from assistive technology; the keys reach the drill wherever the
+    // focus is, and the view it tells screen readers takes the focus from here on.
+    document.getElementById("a11y").focus();
     const module = await ready;
     module.callMain([zorvinPupil.name(), zorvinPupil.machine()]);
   }
