@@ -86,7 +86,7 @@ const char* screenKindName(ScreenKind kind) {
             return "review";
         case ScreenKind::Dictionary:
             return "dictionary";
-        case ScreenKind::None:
+        case ScreenKind::Unknown:
             break;
     }
     return "none";

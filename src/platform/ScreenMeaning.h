@@ -14,7 +14,7 @@
 namespace zorvin {
 
 enum class ScreenKind {
-    None,
+    Unknown,  // not "None": X11 headers define that as a macro
     Splash,
     Greeting,
     Help,
@@ -54,7 +54,7 @@ inline Choice makeChoice(int number, std::string text, WindowRect place, std::ve
 inline constexpr WindowRect kNoPlace{0, 0, -1, -1};
 
 struct ScreenMeaning {
-    ScreenKind kind = ScreenKind::None;
+    ScreenKind kind = ScreenKind::Unknown;
     std::string title;
     // The text revealed so far, one entry per line of the passage (or of the page shown).
     std::vector<std::string> text;
