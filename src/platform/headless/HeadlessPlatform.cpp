@@ -1,3 +1,18 @@
+// The headless display: what tests and outside tools drive, under a fixed contract.
+// Does:
+//  - keep the screen in memory only and touch no terminal;
+//  - read key tokens one group at a time and only when a key is needed (KeyTokens), a key test
+//    typing the next group at its second empty look in a row;
+//  - write the screen at every "snap" (ScreenDump) and one line per event with the virtual
+//    time, flushed as written;
+//  - advance a virtual clock from 0 at every delay and tone, never sleeping, so that the same
+//    files and keys give the same run;
+//  - end the run with ScriptEnded (exit code 4) when a key is needed and no token is left.
+// Does not:
+//  - sound, pace animations (frames take no time) or present anything between snaps;
+//  - turn "?" or Tab into F1 or F10: a script types every key as it names it;
+//  - show what the screen means (the dumps hold cells and their points only).
+
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <utility>

@@ -1,3 +1,21 @@
+// The terminal display.
+// Does:
+//  - show the 25 rows in 80 or 40 columns through ncursesw, sending only the cells that changed
+//    (CellDiff), in sixteen, eight or no colours, with the Hebrew points of a cell (PointSets);
+//  - keep Hebrew in the program's order on terminals that reorder it (--bidi, TerminalQuirks);
+//  - present the screen before every wait; a key test that follows an empty key test waits
+//    longer in the kernel, so a polling loop costs no CPU (TerminalWait);
+//  - decode the terminal's bytes into key codes, a lone Esc told by time, "?" and Tab standing
+//    in for F1 and F10 (KeyDecoder);
+//  - tones through the shared tone generator (silent with --mute, still taking their time),
+//    the bell at once, box animations paced by --anim-ms;
+//  - a notice while the terminal is smaller than the screen (Esc there ends the run), a layout
+//    again after a resize, a redraw after Ctrl-Z and resume;
+//  - give the terminal back on every way out, signals and fatal errors included.
+// Does not:
+//  - take the mouse or taps, build a screen-reader view, or read anything but standard input;
+//  - run without a terminal: makeTerminalPlatform throws FatalError then.
+
 #include "platform/terminal/TerminalPlatform.h"
 
 #include "platform/SteadyClock.h"

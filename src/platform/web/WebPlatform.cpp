@@ -1,3 +1,17 @@
+// The web page's display: the compiled core's side of the page (host.js is the other).
+// Does:
+//  - present before every wait: the changed cells drawn by the shared cell renderer and put
+//    onto the canvas, the blink timer told, and the screen's meaning sent as JSON when it
+//    changed (the page's screen-reader view and taps read it);
+//  - turn every wait into an await on the page's host through ASYNCIFY, so that the page keeps
+//    running; a key test tells the host whether the test before it found nothing;
+//  - make "?" and Tab, which the page hands on as themselves, stand in for F1 and F10;
+//  - take its clock, tones and bell from the host.
+// Does not:
+//  - read keys, sound, or time anything itself: the host does (keys.js, host.js);
+//  - read the disk or end the process: the host puts the passages into /passages before
+//    start-up, and the end of the run is handed to the host (WebMain.cpp).
+
 #include "platform/web/WebPlatform.h"
 
 #include <emscripten.h>

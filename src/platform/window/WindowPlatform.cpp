@@ -1,3 +1,19 @@
+// The window display (built as the module zorvin-window.so, loaded only when chosen).
+// Does:
+//  - draw the cells through the shared cell renderer into one 640x400 picture, scaled in
+//    whole steps and centred, Ctrl+Plus and Ctrl+Minus stepping the size;
+//  - present before every wait and sleep in SDL's event loop until a key, the wait's deadline
+//    or the next change of the blink; an empty key test after another one sleeps until a key;
+//  - keys from SDL's key and text events (WindowKeys), "?" and Tab standing in for F1 and F10;
+//    a click or tap types the keys of what stands there (keysForTap);
+//  - tones through the shared tone generator, box animations paced by --anim-ms;
+//  - end the run in order (ProgramExit, code 0) when the window is closed or on SIGINT/SIGTERM;
+//  - with --keys, wrap a HeadlessPlatform: keys, clock, dumps and events are the headless
+//    display's, and every "snap" may also write the window's picture (--png).
+// Does not:
+//  - build a screen-reader view, or draw anything but the text screen;
+//  - stretch the picture by a fraction of a step.
+
 #include "platform/window/WindowPlatform.h"
 
 #include <unistd.h>
