@@ -86,7 +86,8 @@ class MemorySpill : public RowSpill {
         if (offset >= bytes_.size()) {
             return 0;
         }
-        const std::size_t count = std::min<std::size_t>(n, bytes_.size() - offset);
+        const auto count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(n, bytes_.size() - offset));
         std::memcpy(into, bytes_.data() + offset, count);
         return count;
     }
