@@ -267,12 +267,29 @@ void RowSorter::sortChunk() {
     if (beforeSort_) {
         beforeSort_();
     }
-    for (Held& h : chunk_) {
+    order_.clear();
+    order_.reserve(chunk_.size());
+    for (std::size_t k = 0; k < chunk_.size(); ++k) {
+        Held& h = chunk_[k];
         h.row.time = std::string_view(times_).substr(h.timeAt, h.timeSize);
         h.group = group_(h.row);
+        order_.push_back(
+            {h.group, static_cast<std::uint32_t>(k), h.row.timePacked, h.row.timeKey, h.row.seq});
     }
-    std::sort(chunk_.begin(), chunk_.end(),
-              [](const Held& a, const Held& b) { return before(a.group, a.row, b.group, b.row); });
+    // The keys alone are moved about, a fraction of the rows' bytes; the order is before's.
+    std::sort(order_.begin(), order_.end(), [this](const Key& a, const Key& b) {
+        if (a.group != b.group) {
+            return a.group < b.group;
+        }
+        if (a.packed && b.packed) {
+            if (a.timeKey != b.timeKey) {
+                return a.timeKey < b.timeKey;
+            }
+        } else if (chunk_[a.at].row.time != chunk_[b.at].row.time) {
+            return chunk_[a.at].row.time < chunk_[b.at].row.time;
+        }
+        return a.seq < b.seq;
+    });
 }
 
 void RowSorter::spillChunk() {
@@ -284,23 +301,25 @@ void RowSorter::spillChunk() {
         spill_ = makeSpill_();
     }
     std::string bytes;
-    for (const Held& h : chunk_) {
-        putRow(bytes, h.row);
+    for (const Key& k : order_) {
+        putRow(bytes, chunk_[k.at].row);
     }
     spill_->write(bytes);
     runs_.emplace_back(spilled_, spilled_ + bytes.size());
     spilled_ += bytes.size();
     chunk_.clear();
+    order_.clear();
     times_.clear();
 }
 
 void RowSorter::forEach(const std::function<void(const ReportRow&)>& visit) {
     if (runs_.empty()) {
         sortChunk();
-        for (const Held& h : chunk_) {
-            visit(h.row);
+        for (const Key& k : order_) {
+            visit(chunk_[k.at].row);
         }
         chunk_.clear();
+        order_.clear();
         times_.clear();
         return;
     }
