@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The report at a district's scale: records per second and peak memory of `zorvin --report` at
 # 10 k, 100 k and 1 M records, against a streaming `jq` group-by and `cat` on the same files in
-# the same run; and the same report with the portable reader (the one the web page is built
-# with) natively.
+# the same run; and the same report with the portable reader (the one the web page falls back
+# to without simdjson's source) natively.
 # Usage: scripts/bench-report.sh [--sizes="10000 100000 1000000"] [--before=ZORVIN_BINARY]
 # (--before adds a column of an earlier build's --report, measured in the same run.)
 # It builds two releases in build-bench-report/ (with simdjson, and without it; BENCH_JOBS

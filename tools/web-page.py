@@ -4,8 +4,11 @@ emscripten module's JavaScript, its WebAssembly (the .wasm beside it, gzip-compr
 the page unpacks with the browser's DecompressionStream), the host scripts, the support files
 and every passage file of a folder, all inline.
 
-usage: web-page.py --module zorvin-module.js --page PAGE_DIR --out zorvin.html
-                   --support FILE... --passages DIR [--library SCRIPT...]
+usage: web-page.py --module zorvin-module.js --tools zorvin-tools.js --page PAGE_DIR
+                   --out zorvin.html --support FILE... --passages DIR [--library SCRIPT...]
+
+The teacher's tools module (--tools) goes in as the drill's does, its JavaScript gzip-compressed
+too: the page runs it only when the teacher's view first asks for a report.
 """
 import argparse
 import base64
@@ -41,15 +44,19 @@ def files_json(support, passages):
     return text.replace("<", "\\u003c")
 
 
-def wasm_base64(module):
-    wasm = open(os.path.splitext(module)[0] + ".wasm", "rb").read()
+def packed_base64(data):
     # mtime 0: the same build gives the same page.
-    return base64.b64encode(gzip.compress(wasm, 9, mtime=0)).decode("ascii")
+    return base64.b64encode(gzip.compress(data, 9, mtime=0)).decode("ascii")
+
+
+def wasm_base64(module):
+    return packed_base64(open(os.path.splitext(module)[0] + ".wasm", "rb").read())
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--module", required=True)
+    ap.add_argument("--tools", required=True)
     ap.add_argument("--page", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--support", nargs="+", required=True)
@@ -68,6 +75,8 @@ def main():
         "FILES": files_json(args.support, args.passages),
         "WASM": wasm_base64(args.module),
         "MODULE": inline_script(open(args.module, encoding="utf-8").read()),
+        "TOOLS_WASM": wasm_base64(args.tools),
+        "TOOLS_MODULE": packed_base64(open(args.tools, "rb").read()),
         "HOST": inline_script("\n".join(
             [open(lib, encoding="utf-8").read() for lib in args.library] +
             [read(n) for n in HOST_SCRIPTS])),

@@ -1,6 +1,7 @@
 #include "app/ReportRows.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <queue>
 #include <stdexcept>
@@ -13,35 +14,49 @@ namespace {
 constexpr std::size_t kChunkTimeBytes = std::size_t{16} << 20;
 constexpr std::size_t kRunBuffer = std::size_t{64} << 10;
 
-// A row in the spill: its fixed fields as they lie in memory (the spill lives only as long as
-// the process), then its time's length and bytes.
-struct Fixed {
-    std::uint64_t seq;
-    std::uint64_t timeKey;
-    std::int64_t timeSpentMs;
-    std::uint32_t pupil, passage, path, machine;
-    std::int32_t gaps, firstTry, secondTry, missed, grade;
-    std::uint32_t finished;  // 1: finished, 2: time packed
-    std::uint32_t timeSize;
-};
+// A row in the spill: its fields as variable-length numbers (seven bits a byte, low bits
+// first; signed ones folded so that small negatives stay short), then its time's length and
+// bytes. A district's rows are mostly small numbers: a third of the bytes of the fields as
+// they lie in memory, and the spill is written and read back once for each order.
+constexpr std::size_t kNumbers = 13;
+// The most a row's numbers can take, ten bytes each.
+constexpr std::size_t kMostNumberBytes = kNumbers * 10;
 
+char* putNumber(char* out, std::uint64_t n) {
+    while (n >= 0x80) {
+        *out++ = static_cast<char>((n & 0x7F) | 0x80);
+        n >>= 7;
+    }
+    *out++ = static_cast<char>(n);
+    return out;
+}
+
+std::uint64_t folded(std::int64_t n) {
+    return (static_cast<std::uint64_t>(n) << 1) ^ static_cast<std::uint64_t>(n >> 63);
+}
+
+std::int64_t unfolded(std::uint64_t n) {
+    return static_cast<std::int64_t>(n >> 1) ^ -static_cast<std::int64_t>(n & 1);
+}
+
+// The numbers of a row in the spill's order; the time's text, if it is not packed, follows.
 void putRow(std::string& out, const ReportRow& r) {
-    const Fixed f{r.seq,
-                  r.timeKey,
-                  r.timeSpentMs,
-                  r.pupil,
-                  r.passage,
-                  r.path,
-                  r.machine,
-                  r.gaps,
-                  r.firstTry,
-                  r.secondTry,
-                  r.missed,
-                  r.grade,
-                  (r.finished ? 1U : 0U) | (r.timePacked ? 2U : 0U),
-                  r.timePacked ? 0U : static_cast<std::uint32_t>(r.time.size())};
-    out.append(reinterpret_cast<const char*>(&f), sizeof f);
-    // A time kept as a number is made again from it.
+    std::array<char, kMostNumberBytes> bytes{};
+    char* at = bytes.data();
+    at = putNumber(at, r.seq);
+    at = putNumber(at, (r.finished ? 1U : 0U) | (r.timePacked ? 2U : 0U));
+    at = putNumber(at, r.timePacked ? r.timeKey : r.time.size());
+    at = putNumber(at, folded(r.timeSpentMs));
+    at = putNumber(at, r.pupil);
+    at = putNumber(at, r.passage);
+    at = putNumber(at, r.path);
+    at = putNumber(at, r.machine);
+    at = putNumber(at, folded(r.gaps));
+    at = putNumber(at, folded(r.firstTry));
+    at = putNumber(at, folded(r.secondTry));
+    at = putNumber(at, folded(r.missed));
+    at = putNumber(at, folded(r.grade));
+    out.append(bytes.data(), static_cast<std::size_t>(at - bytes.data()));
     if (!r.timePacked) {
         out.append(r.time);
     }
@@ -86,7 +101,8 @@ class MemorySpill : public RowSpill {
         if (offset >= bytes_.size()) {
             return 0;
         }
-        const std::size_t count = std::min<std::size_t>(n, bytes_.size() - offset);
+        const auto count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(n, bytes_.size() - offset));
         std::memcpy(into, bytes_.data() + offset, count);
         return count;
     }
@@ -103,61 +119,87 @@ class RunCursor {
 
     // The next row into row(); false at the run's end.
     bool next() {
-        Fixed f{};
-        if (!take(reinterpret_cast<char*>(&f), sizeof f)) {
+        // A row's numbers are read from the buffer at once: it holds them whole, or the run's
+        // end.
+        if (buffer_.size() - pos_ < kMostNumberBytes) {
+            refill();
+        }
+        if (pos_ == buffer_.size()) {
             return false;
         }
-        if ((f.finished & 2U) != 0) {
-            unpackTime(f.timeKey, time_);
+        std::array<std::uint64_t, kNumbers> n{};
+        for (std::uint64_t& number : n) {
+            number = take();
+        }
+        ReportRow& r = row_;
+        r.seq = n[0];
+        r.finished = (n[1] & 1U) != 0;
+        r.timePacked = (n[1] & 2U) != 0;
+        r.timeSpentMs = unfolded(n[3]);
+        r.pupil = static_cast<std::uint32_t>(n[4]);
+        r.passage = static_cast<std::uint32_t>(n[5]);
+        r.path = static_cast<std::uint32_t>(n[6]);
+        r.machine = static_cast<std::uint32_t>(n[7]);
+        r.gaps = static_cast<std::int32_t>(unfolded(n[8]));
+        r.firstTry = static_cast<std::int32_t>(unfolded(n[9]));
+        r.secondTry = static_cast<std::int32_t>(unfolded(n[10]));
+        r.missed = static_cast<std::int32_t>(unfolded(n[11]));
+        r.grade = static_cast<std::int32_t>(unfolded(n[12]));
+        if (r.timePacked) {
+            r.timeKey = n[2];
+            unpackTime(r.timeKey, time_);
         } else {
-            time_.resize(f.timeSize);
-            if (!take(time_.data(), f.timeSize)) {
-                throw std::runtime_error("a spilled row is cut short");
+            r.timeKey = 0;
+            time_.resize(static_cast<std::size_t>(n[2]));
+            for (std::size_t done = 0; done < time_.size();) {
+                if (pos_ == buffer_.size()) {
+                    refill();
+                    if (pos_ == buffer_.size()) {
+                        throw std::runtime_error("a spilled row is cut short");
+                    }
+                }
+                const std::size_t count = std::min(time_.size() - done, buffer_.size() - pos_);
+                std::memcpy(time_.data() + done, buffer_.data() + pos_, count);
+                pos_ += count;
+                done += count;
             }
         }
-        row_ = ReportRow{f.seq,
-                         f.timeSpentMs,
-                         f.pupil,
-                         f.passage,
-                         f.path,
-                         f.machine,
-                         f.gaps,
-                         f.firstTry,
-                         f.secondTry,
-                         f.missed,
-                         f.grade,
-                         (f.finished & 1U) != 0,
-                         (f.finished & 2U) != 0,
-                         f.timeKey,
-                         std::string_view(time_)};
+        r.time = time_;
         return true;
     }
     const ReportRow& row() const { return row_; }
 
   private:
-    bool take(char* into, std::size_t n) {
-        while (n > 0) {
-            if (pos_ == buffer_.size()) {
-                if (at_ >= to_) {
-                    return false;
-                }
-                buffer_.resize(
-                    static_cast<std::size_t>(std::min<std::uint64_t>(kRunBuffer, to_ - at_)));
-                const std::size_t got = spill_.read(at_, buffer_.data(), buffer_.size());
-                if (got == 0) {
-                    throw std::runtime_error("the spilled rows cannot be read back");
-                }
-                buffer_.resize(got);
-                at_ += got;
-                pos_ = 0;
+    // The bytes not yet taken moved to the front, and the buffer filled up after them.
+    void refill() {
+        buffer_.erase(0, pos_);
+        pos_ = 0;
+        while (buffer_.size() < kRunBuffer && at_ < to_) {
+            const std::size_t had = buffer_.size();
+            const auto want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kRunBuffer - had, to_ - at_));
+            buffer_.resize(had + want);
+            const std::size_t got = spill_.read(at_, buffer_.data() + had, want);
+            buffer_.resize(had + got);
+            if (got == 0) {
+                throw std::runtime_error("the spilled rows cannot be read back");
             }
-            const std::size_t count = std::min(n, buffer_.size() - pos_);
-            std::memcpy(into, buffer_.data() + pos_, count);
-            pos_ += count;
-            into += count;
-            n -= count;
+            at_ += got;
         }
-        return true;
+    }
+
+    std::uint64_t take() {
+        std::uint64_t n = 0;
+        for (int shift = 0;; shift += 7) {
+            if (pos_ == buffer_.size() || shift > 63) {
+                throw std::runtime_error("a spilled row is cut short");
+            }
+            const auto b = static_cast<std::uint8_t>(buffer_[pos_++]);
+            n |= static_cast<std::uint64_t>(b & 0x7FU) << shift;
+            if ((b & 0x80U) == 0) {
+                return n;
+            }
+        }
     }
 
     RowSpill& spill_;
@@ -225,12 +267,29 @@ void RowSorter::sortChunk() {
     if (beforeSort_) {
         beforeSort_();
     }
-    for (Held& h : chunk_) {
+    order_.clear();
+    order_.reserve(chunk_.size());
+    for (std::size_t k = 0; k < chunk_.size(); ++k) {
+        Held& h = chunk_[k];
         h.row.time = std::string_view(times_).substr(h.timeAt, h.timeSize);
         h.group = group_(h.row);
+        order_.push_back(
+            {h.group, static_cast<std::uint32_t>(k), h.row.timePacked, h.row.timeKey, h.row.seq});
     }
-    std::sort(chunk_.begin(), chunk_.end(),
-              [](const Held& a, const Held& b) { return before(a.group, a.row, b.group, b.row); });
+    // The keys alone are moved about, a fraction of the rows' bytes; the order is before's.
+    std::sort(order_.begin(), order_.end(), [this](const Key& a, const Key& b) {
+        if (a.group != b.group) {
+            return a.group < b.group;
+        }
+        if (a.packed && b.packed) {
+            if (a.timeKey != b.timeKey) {
+                return a.timeKey < b.timeKey;
+            }
+        } else if (chunk_[a.at].row.time != chunk_[b.at].row.time) {
+            return chunk_[a.at].row.time < chunk_[b.at].row.time;
+        }
+        return a.seq < b.seq;
+    });
 }
 
 void RowSorter::spillChunk() {
@@ -242,23 +301,25 @@ void RowSorter::spillChunk() {
         spill_ = makeSpill_();
     }
     std::string bytes;
-    for (const Held& h : chunk_) {
-        putRow(bytes, h.row);
+    for (const Key& k : order_) {
+        putRow(bytes, chunk_[k.at].row);
     }
     spill_->write(bytes);
     runs_.emplace_back(spilled_, spilled_ + bytes.size());
     spilled_ += bytes.size();
     chunk_.clear();
+    order_.clear();
     times_.clear();
 }
 
 void RowSorter::forEach(const std::function<void(const ReportRow&)>& visit) {
     if (runs_.empty()) {
         sortChunk();
-        for (const Held& h : chunk_) {
-            visit(h.row);
+        for (const Key& k : order_) {
+            visit(chunk_[k.at].row);
         }
         chunk_.clear();
+        order_.clear();
         times_.clear();
         return;
     }

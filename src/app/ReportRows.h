@@ -76,6 +76,15 @@ class RowSorter {
         std::uint32_t timeAt = 0;  // in times_
         std::uint32_t timeSize = 0;
     };
+    // A row's place in the chunk with what it is sorted by.
+    struct Key {
+        std::uint32_t group = 0;
+        std::uint32_t at = 0;
+        bool packed = false;
+        std::uint64_t timeKey = 0;
+        std::uint64_t seq = 0;
+    };
+    // Puts order_ in the order of the chunk's rows.
     void sortChunk();
     void spillChunk();
 
@@ -84,6 +93,7 @@ class RowSorter {
     std::function<std::unique_ptr<RowSpill>()> makeSpill_;
     std::size_t chunkRows_;
     std::vector<Held> chunk_;
+    std::vector<Key> order_;
     std::string times_;
     std::unique_ptr<RowSpill> spill_;
     std::uint64_t spilled_ = 0;

@@ -1,5 +1,5 @@
 // Reading a record with the JSON library that writes them: plain and everywhere available, the
-// page's reader and the measure of the fast one.
+// reader where simdjson is not built in and the measure of the fast one.
 
 #include <cstdint>
 #include <limits>

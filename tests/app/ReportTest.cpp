@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "app/Report.h"
 #include "app/ReportFiles.h"
 #include "app/ReportFormat.h"
+#include "app/ReportRows.h"
 #include "app/ReportTables.h"
 #include "app/ResultRecord.h"
 #include "app/ResultsReader.h"
@@ -336,6 +338,73 @@ TEST(Report, RowsMergedFromManyChunksPrintAsFromOne) {
         for (const std::size_t chunkRows : {1, 2, 7}) {
             EXPECT_EQ(print(chunkRows, csv), one) << chunkRows << (csv ? " csv" : " text");
         }
+    }
+}
+
+// A row kept in the spill comes back as it went in, whatever its numbers and its time: the
+// extremes of each field, times that are not of the packed form (empty, odd, and longer than
+// the buffer a run is read back through).
+TEST(Report, RowsComeBackFromTheSpillAsTheyWentIn) {
+    using I32 = std::numeric_limits<std::int32_t>;
+    using I64 = std::numeric_limits<std::int64_t>;
+    const std::string longTime(200000, '9');
+    struct Case {
+        std::uint64_t seq;
+        std::int64_t timeSpentMs;
+        std::uint32_t id;
+        std::int32_t figure;
+        bool finished;
+        std::string time;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 0, 0, false, "2026-12-22T09:30:05+02:00"},
+        {std::numeric_limits<std::uint64_t>::max(), I64::max(), 0xFFFFFFFFU, I32::max(), true,
+         "9999-99-99T99:99:99-99:99"},
+        {127, I64::min(), 128, I32::min(), false, ""},
+        {128, -1, 1U << 31, -1, true, "yesterday"},
+        {1U << 14, -64, 16383, 64, false, longTime},
+        {5, 1, 7, -64, true, "2026-12-22T09:30:05Z"},
+    };
+    auto rowOf = [](const Case& c) {
+        ReportRow r;
+        r.seq = c.seq;
+        r.timeSpentMs = c.timeSpentMs;
+        r.pupil = c.id;
+        r.passage = c.id ^ 1U;
+        r.path = c.id / 3;
+        r.machine = ~c.id;
+        r.gaps = c.figure;
+        r.firstTry = c.figure / 2;
+        r.secondTry = -(c.figure / 3);
+        r.missed = c.figure ^ 5;
+        r.grade = c.figure / 7;
+        r.finished = c.finished;
+        r.time = c.time;
+        r.timePacked = packedTime(r.time, r.timeKey);
+        return r;
+    };
+    auto said = [](const ReportRow& r) {
+        std::ostringstream out;
+        out << r.seq << " " << r.timeSpentMs << " " << r.pupil << " " << r.passage << " " << r.path
+            << " " << r.machine << " " << r.gaps << " " << r.firstTry << " " << r.secondTry << " "
+            << r.missed << " " << r.grade << " " << r.finished << " " << r.timePacked << " "
+            << r.timeKey << " " << r.time;
+        return out.str();
+    };
+    auto sorted = [&](std::size_t chunkRows) {
+        // All in one group: the order is that of time, then of seq.
+        RowSorter sorter([](const ReportRow&) { return 0U; }, {}, memorySpill, chunkRows);
+        for (const Case& c : cases) {
+            sorter.add(rowOf(c));
+        }
+        std::vector<std::string> rows;
+        sorter.forEach([&](const ReportRow& r) { rows.push_back(said(r)); });
+        return rows;
+    };
+    const std::vector<std::string> inMemory = sorted(100);
+    ASSERT_EQ(inMemory.size(), cases.size());
+    for (const std::size_t chunkRows : {1, 2, 4}) {
+        EXPECT_EQ(sorted(chunkRows), inMemory) << chunkRows;
     }
 }
 

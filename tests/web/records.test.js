@@ -116,10 +116,33 @@ run(async () => {
     assert.match(fromPage.out.toString(), /Pupil נועה: 1 exercise/);
     assert.equal(fromPage.out.toString(), fromNative.out.toString());
 
-    // The teacher's view reads the same files, and a bad line and a record cut off in the
-    // middle, to the report and the CSV of --report, warnings and all.
+    // The teacher's view reads the same files, and a bad line, records the reader refuses for
+    // each of its reasons, a record cut off in the middle, to the report and the CSV of
+    // --report, warnings and all.
     const good = fs.readFileSync(files(pageFiles)[0], "utf8").split("\n")[0];
-    fs.writeFileSync(path.join(pageFiles, "torn.jsonl"), `${good}\n{not a record\n${good.slice(0, 90)}`);
+    const record = JSON.parse(good);
+    const changed = (fields) => JSON.stringify({ ...record, ...fields });
+    const refused = [
+      changed({ zorvin: 2 }),
+      changed({ zorvin: 0 }),
+      changed({ gaps: -1 }),
+      changed({ grade: 5e77 }).replace("5e+77", "5e77"),
+      changed({ grade: 2147483648 }),
+      changed({ timeSpentMs: 9223372036854775807 }).replace(/"timeSpentMs":[^,}]*/, '"timeSpentMs":9223372036854775808'),
+      changed({ pupil: 7 }),
+      changed({ finished: "yes" }),
+      changed({ gapOutcomes: {} }),
+      changed({ gapOutcomes: [{ gap: 1, outcome: "lucky" }] }),
+      changed({ gapOutcomes: [{ gap: 1, outcome: "missed", wrong: [2.5] }] }),
+      changed({ pupil: "שני" }).replace('"pupil":', '"pupil":"first","pupil":'),
+      changed({ grade: 101 }),
+      `[${good}]`,
+      `${good.slice(0, 120)}${good}`,
+    ];
+    fs.writeFileSync(
+      path.join(pageFiles, "torn.jsonl"),
+      `${good}\n{not a record\n${refused.join("\n")}\n${good.slice(0, 90)}`,
+    );
     const names = fs.readdirSync(pageFiles).sort();
     const teacher = await open(browser, "file://" + file + "?test");
     await downloadsTo(teacher, dir);

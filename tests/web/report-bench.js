@@ -49,7 +49,8 @@ const RUNS = 3;
     const tab = await browser.newPage();
     await tab.goto("file://" + page + "?test", { waitUntil: "load" });
     const inPage = await tab.evaluate(async (text, runs) => {
-      const m = await zorvinHost.whenReady;
+      await zorvinHost.whenReady;
+      const m = await zorvinTools.module();
       const data = new TextEncoder().encode(text);
       const times = [];
       for (let i = 0; i < runs; ++i) {

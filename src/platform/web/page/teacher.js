@@ -268,7 +268,7 @@ const zorvinTeacher = (() => {
   }
 
   async function showReport() {
-    const m = await ready();
+    const m = await zorvinTools.module();
     const r = zorvinTools.report(m, results, false);
     $("report-warnings").textContent = r.err;
     $("report").textContent = r.out;
@@ -277,7 +277,7 @@ const zorvinTeacher = (() => {
   }
 
   async function downloadCsv() {
-    const m = await ready();
+    const m = await zorvinTools.module();
     const r = zorvinTools.report(m, results, true);
     zorvinDownload("report.csv", utf8.encode(r.out), "text/csv; charset=utf-8");
   }

@@ -2,9 +2,39 @@
 // checker, the conversion between the two forms of a passage, and the report of results
 // files. Files go into the module's folder /work under their own names, so that every remark
 // names them as the teacher knows them. Called by hand rather than through ccall, which would
-// wait for a suspended drill to finish.
+// wait for a suspended drill to finish. The report runs in a module of its own (module()),
+// built without the drill's pausing, which would make it many times slower.
 const zorvinTools = (() => {
   const WORK = "/work";
+  let toolsModule = null;
+
+  // Bytes stored gzip-compressed and in base64 in the page's element id.
+  async function unpacked(id) {
+    const bin = atob(document.getElementById(id).textContent.trim());
+    const bytes = new Uint8Array(bin.length);
+    for (let i = 0; i < bin.length; ++i) {
+      bytes[i] = bin.charCodeAt(i);
+    }
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  // The report's module, made on the first call and kept: a promise of it.
+  function module() {
+    if (toolsModule === null) {
+      toolsModule = (async () => {
+        const script = document.createElement("script");
+        script.textContent = new TextDecoder().decode(await unpacked("zorvin-tools-module"));
+        document.head.appendChild(script);
+        return createZorvinTools({
+          wasmBinary: await unpacked("zorvin-tools-wasm"),
+          print: console.log,
+          printErr: console.warn,
+        });
+      })();
+    }
+    return toolsModule;
+  }
 
   function folder(fs, path) {
     try {
@@ -95,7 +125,8 @@ const zorvinTools = (() => {
   }
 
   // The report of results files ({name, data}), as --report (csv: --report --csv) gives it:
-  // {code, out, err}. Files of one name are told apart by a number.
+  // {code, out, err}, by m, the report's module (module()). Files of one name are told apart
+  // by a number.
   function report(m, files, csv) {
     const seen = new Set();
     const named = files.map((f) => {
@@ -111,5 +142,5 @@ const zorvinTools = (() => {
     return call(m, "_zorvin_report", [named.map((f) => f.name).join("\n")], [csv ? 1 : 0]);
   }
 
-  return { check, readingForm, report, put, call };
+  return { check, readingForm, report, module, put, call };
 })();
