@@ -1,9 +1,10 @@
 #pragma once
 // Every named key the program can be handed, once: what the key is called, the codes it
 // arrives as, and how a headless key script types it. Each display (terminal, window, page,
-// key script) maps what it receives into this set; a key outside it never reaches the
-// program. Characters (printable ASCII, Hebrew letters as code page 862) are their own codes
-// and are not listed.
+// key script) maps what it receives into this set, and hands on no other named key (a key
+// script's "#N" still types any code). Characters (printable ASCII, Hebrew letters as code page
+// 862, and the control codes a terminal's Ctrl+letter types) are their own codes and are not
+// listed.
 
 #include <array>
 #include <string_view>
