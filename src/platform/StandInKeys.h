@@ -2,7 +2,8 @@
 // "?" and Tab stand in for F1 (help) and F10 (dictionary) in every display a person types at:
 // terminals, window managers and browsers keep those keys for themselves often enough. The
 // program gives "?" and Tab no meaning of their own. The headless display types every key as
-// its script names it, so it leaves them alone.
+// its script names it, so it leaves them alone. TypedKeys applies them, for every display
+// that types through it.
 
 #include "platform/KeyCodes.h"
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeySet.h"
+
 namespace zorvin {
 namespace {
 
@@ -80,6 +82,38 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return n;
     });
+
+// Every key sequence of the forms the decoder reads (ESC [ final, ESC O final, the Linux
+// console's ESC [ [ final, ESC [ number ~) is swallowed or gives exactly one key of the set.
+TEST(KeyDecoder, EverySequenceGivesOneKeyOfTheSetOrNothing) {
+    std::vector<std::string> sequences;
+    for (char final = 0x40; final <= 0x7E; ++final) {
+        for (const std::string intro : {"\x1b[", "\x1bO", "\x1b[["}) {
+            if (intro + final != "\x1b[[") {  // the Linux console's own opening
+                sequences.push_back(intro + final);
+            }
+        }
+    }
+    for (int n = 0; n <= 40; ++n) {
+        sequences.push_back("\x1b[" + std::to_string(n) + "~");
+    }
+    int keysGiven = 0;
+    for (const std::string& bytes : sequences) {
+        SCOPED_TRACE(bytes.substr(1));
+        KeyDecoder d;
+        d.feed(bytes, 0);
+        d.expire(1000);
+        const std::vector<int> codes = decodeAll(d);
+        if (codes.empty()) {
+            continue;
+        }
+        ++keysGiven;
+        const bool extended = codes.size() == 2 && codes[0] == 0;
+        ASSERT_TRUE(extended || codes.size() == 1);
+        EXPECT_NE(keys::findKey(extended, codes.back()), nullptr);
+    }
+    EXPECT_GT(keysGiven, 30) << "the sequences were not read at all";
+}
 
 TEST(KeyDecoder, LoneEscIsTheEscKeyOnceItsTimeHasPassed) {
     KeyDecoder d;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/KeySet.h"
+
 #include <string>
 #include <vector>
 
@@ -34,8 +36,8 @@ TEST(WindowKeys, EveryKeyTheDrillReadsFromItsKeyEvent) {
         {SDLK_ESCAPE, KMOD_NONE, {27}},
         {SDLK_RETURN, KMOD_NONE, {13}},
         {SDLK_KP_ENTER, KMOD_NONE, {13}},
-        // Tab stands in for F10, which window managers may keep for themselves.
-        {SDLK_TAB, KMOD_NONE, {0, 0x44}},
+        // Tab is handed on as itself: the window's typed keys put F10 for it.
+        {SDLK_TAB, KMOD_NONE, {9}},
         {SDLK_BACKSPACE, KMOD_NONE, {8}},
         // The keypad moves while Num Lock is off and types digits (as text) while it is on.
         {SDLK_KP_8, KMOD_NONE, {0, 0x48}},
@@ -55,6 +57,30 @@ TEST(WindowKeys, EveryKeyTheDrillReadsFromItsKeyEvent) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(std::string(SDL_GetKeyName(c.key)) + " mod " + std::to_string(c.mod));
         EXPECT_EQ(codesForKey(c.key, c.mod), c.codes);
+    }
+}
+
+// Every key SDL can report, under each modifier that changes what the window makes of it,
+// gives nothing or one key of the set; characters come only as text.
+TEST(WindowKeys, EveryKeyEventLandsInTheKeySet) {
+    std::vector<SDL_Keycode> all;
+    for (int c = 0; c < 128; ++c) {
+        all.push_back(c);
+    }
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        all.push_back(SDL_SCANCODE_TO_KEYCODE(sc));
+    }
+    for (const SDL_Keycode key : all) {
+        for (const Uint16 mod : {KMOD_NONE, KMOD_NUM, KMOD_LSHIFT, KMOD_LALT, KMOD_LCTRL}) {
+            const Codes codes = codesForKey(key, mod);
+            SCOPED_TRACE("keycode " + std::to_string(key) + " mod " + std::to_string(mod));
+            if (codes.empty()) {
+                continue;
+            }
+            const bool extended = codes.size() == 2 && codes[0] == 0;
+            ASSERT_TRUE(extended || codes.size() == 1);
+            EXPECT_NE(keys::findKey(extended, codes.back()), nullptr);
+        }
     }
 }
 
@@ -94,9 +120,10 @@ TEST(WindowKeys, TextGivesCodePage862Codes) {
         {"F", {70}},
         {" ", {32}},
         {"3", {51}},
-        // "?" stands in for F1, also among other characters.
-        {"?", {0, 0x3B}},
-        {"a?b", {97, 0, 0x3B, 98}},
+        // "?" is handed on as itself, also among other characters (the window's typed keys
+        // put F1 for it).
+        {"?", {63}},
+        {"a?b", {97, 63, 98}},
         // Under a Hebrew layout the yes and no keys type kaf and lamed.
         {"כ", {139}},
         {"ל", {140}},

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -132,6 +133,40 @@ TEST_F(WindowPlatformTest, KeysTypedAheadAreReadInOrder) {
     }
     EXPECT_EQ(got, expected);
     EXPECT_FALSE(window.keyWaiting());
+}
+
+// "?" and Tab, typed or tapped, reach the program as F1 and F10; F5, whose scan code is the
+// code of "?", stays F5. The event log has the codes the program read.
+TEST_F(WindowPlatformTest, StandInsReachTheProgramAsF1AndF10) {
+    std::ostringstream events;
+    WindowPlatform window(WindowOptions{}, nullptr, nullptr, &events);
+    Screen screen;
+    window.attach(screen);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "a?");
+    SDL_PushEvent(&text);
+    for (const SDL_Keycode sym : {SDLK_TAB, SDLK_F5}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    }
+    const std::vector<int> expected = {97, 0, 0x3B, 0, 0x44, 0, 0x3F};
+    std::vector<int> got;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        got.push_back(window.readKey());
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_FALSE(window.keyWaiting());
+    std::vector<int> logged;
+    std::istringstream lines(events.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (const auto at = line.find(" key "); at != std::string::npos) {
+            logged.push_back(std::stoi(line.substr(at + 5)));
+        }
+    }
+    EXPECT_EQ(logged, expected);
 }
 
 TEST_F(WindowPlatformTest, AClickOrTapTypesTheKeysOfWhatStandsThere) {

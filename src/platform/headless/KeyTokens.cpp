@@ -1,30 +1,15 @@
 #include "platform/headless/KeyTokens.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/KeySet.h"
 #include "platform/SafeText.h"
 #include "screen/Cp862.h"
 
 namespace zorvin {
 
 namespace {
-
-struct NamedKey {
-    std::string_view name;
-    int first;
-    int second;  // -1: a single code
-};
-
-constexpr std::array<NamedKey, 23> kNamedKeys = {{
-    {"Enter", 13, -1},    {"Esc", 27, -1},   {"Space", 32, -1},  {"Tab", 9, -1},
-    {"Backspace", 8, -1}, {"F1", 0, 0x3B},   {"F2", 0, 0x3C},    {"F3", 0, 0x3D},
-    {"F4", 0, 0x3E},      {"F5", 0, 0x3F},   {"F6", 0, 0x40},    {"F7", 0, 0x41},
-    {"F8", 0, 0x42},      {"F9", 0, 0x43},   {"F10", 0, 0x44},   {"Up", 0, 0x48},
-    {"Down", 0, 0x50},    {"Left", 0, 0x4B}, {"Right", 0, 0x4D}, {"Home", 0, 0x47},
-    {"End", 0, 0x4F},     {"PgUp", 0, 0x49}, {"PgDn", 0, 0x51},
-}};
 
 // A token is quoted escaped and shortened: it comes from outside and may be anything.
 constexpr std::size_t kQuotedBytes = 60;
@@ -65,14 +50,12 @@ void appendKey(std::vector<int>& codes, std::string_view part, std::string_view 
     if (part == "snap") {
         bad(part, token, "\"snap\" is not a key and cannot be part of a group");
     }
-    for (const NamedKey& key : kNamedKeys) {
-        if (key.name == part) {
-            codes.push_back(key.first);
-            if (key.second >= 0) {
-                codes.push_back(key.second);
-            }
-            return;
+    if (const keys::NamedKey* key = keys::keyOfToken(part)) {
+        if (key->extended) {
+            codes.push_back(keys::kExtended);
         }
+        codes.push_back(key->code);
+        return;
     }
     if (part.size() >= 2 && part[0] == '#') {
         const std::string_view digits = part.substr(1);

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/KeyCodes.h"
-#include "platform/StandInKeys.h"
 #include "screen/Cp862.h"
 
 namespace zorvin {
@@ -41,9 +40,9 @@ constexpr std::array<FinalKey, 11> kFinalKeys = {{
     {'H', extended(keys::kHome)},
     {'F', extended(keys::kEnd)},
     {'P', extended(keys::kF1)},
-    {'Q', extended(0x3C)},       // F2
-    {'R', extended(0x3D)},       // F3
-    {'S', extended(0x3E)},       // F4
+    {'Q', extended(keys::kF2)},
+    {'R', extended(keys::kF3)},
+    {'S', extended(keys::kF4)},
     {'M', plain(keys::kEnter)},  // keypad Enter (application keypad)
 }};
 
@@ -54,18 +53,19 @@ struct TildeKey {
 
 // ESC [ number ~ : the VT220 editing keys and function keys (rxvt's Home 7 and End 8 too).
 constexpr std::array<TildeKey, 20> kTildeKeys = {{
-    {1, 0x47},  {2, 0x52},  {3, 0x53},  {4, 0x4F},  {5, 0x49},  {6, 0x51},  {7, 0x47},
-    {8, 0x4F},  {11, 0x3B}, {12, 0x3C}, {13, 0x3D}, {14, 0x3E}, {15, 0x3F}, {17, 0x40},
-    {18, 0x41}, {19, 0x42}, {20, 0x43}, {21, 0x44}, {23, 0x85}, {24, 0x86},
+    {1, keys::kHome}, {2, keys::kInsert}, {3, keys::kDelete}, {4, keys::kEnd},  {5, keys::kPgUp},
+    {6, keys::kPgDn}, {7, keys::kHome},   {8, keys::kEnd},    {11, keys::kF1},  {12, keys::kF2},
+    {13, keys::kF3},  {14, keys::kF4},    {15, keys::kF5},    {17, keys::kF6},  {18, keys::kF7},
+    {19, keys::kF8},  {20, keys::kF9},    {21, keys::kF10},   {23, keys::kF11}, {24, keys::kF12},
 }};
 
 // ESC [ [ letter: the Linux console's F1-F5.
 constexpr std::array<FinalKey, 5> kLinuxConsoleKeys = {{
-    {'A', extended(0x3B)},
-    {'B', extended(0x3C)},
-    {'C', extended(0x3D)},
-    {'D', extended(0x3E)},
-    {'E', extended(0x3F)},
+    {'A', extended(keys::kF1)},
+    {'B', extended(keys::kF2)},
+    {'C', extended(keys::kF3)},
+    {'D', extended(keys::kF4)},
+    {'E', extended(keys::kF5)},
 }};
 
 struct PlainKey {
@@ -73,7 +73,7 @@ struct PlainKey {
     Key key;
 };
 
-// Single bytes that stand for another key (besides the stand-ins for F1 and F10). Code 0
+// Single bytes that stand for another key. Code 0
 // (Ctrl-Space) is dropped: it would start a false extended key.
 constexpr std::array<PlainKey, 3> kPlainKeys = {{
     {'\n', plain(keys::kEnter)},
@@ -129,17 +129,12 @@ void KeyDecoder::expire(std::uint64_t nowMs) {
 }
 
 int KeyDecoder::nextKey() {
-    if (codes_.empty()) {
-        return -1;
-    }
-    const int code = codes_.front();
-    codes_.pop_front();
-    return code;
+    return typed_.next();
 }
 
 void KeyDecoder::clear() {
     pending_.clear();
-    codes_.clear();
+    typed_.clear();
 }
 
 void KeyDecoder::decode(bool final) {
@@ -158,8 +153,7 @@ void KeyDecoder::decode(bool final) {
             continue;
         }
         pending_.erase(0, 1);
-        const int scan = standInScan(b);
-        Key key = scan != 0 ? extended(scan) : plain(b);
+        Key key = plain(b);
         for (const auto& k : kPlainKeys) {
             if (k.byte == b) {
                 key = k.key;

@@ -1,14 +1,18 @@
 #pragma once
 // Turns the bytes a terminal sends for keys into the program's key codes: plain keys as their
 // code, extended keys as 0 followed by the PC scan code, and UTF-8 letters (a Hebrew layout)
-// as their code page 862 codes. A lone Esc is told from the start of a key sequence by time:
-// when nothing follows it within kEscTimeoutMs it is the Esc key. A terminal's control strings
-// (OSC, DCS, APC, PM: an answer to a colour query, say) are swallowed whole, up to ST or BEL.
+// as their code page 862 codes, every key one of the set in platform/KeySet.h; the codes go
+// through TypedKeys, which puts F1 and F10 for their stand-ins. A lone Esc is told from the start
+// of a key sequence by time: when nothing follows it within kEscTimeoutMs it is the Esc key. A
+// terminal's control strings (OSC, DCS, APC, PM: an answer to a colour query, say) are swallowed
+// whole, up to ST or BEL.
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
+
+#include "platform/KeyCodes.h"
+#include "platform/TypedKeys.h"
 
 namespace zorvin {
 
@@ -30,7 +34,7 @@ class KeyDecoder {
     int msUntilExpiry(std::uint64_t nowMs) const;
     void expire(std::uint64_t nowMs);
 
-    bool hasKey() const { return !codes_.empty(); }
+    bool hasKey() const { return !typed_.empty(); }
     int nextKey();
     // Drops every code and every unfinished sequence.
     void clear();
@@ -45,15 +49,15 @@ class KeyDecoder {
     bool plainEsc();
     bool decodeUtf8(bool final);
     void pushKey(const Key& key);
-    void push(int code) { codes_.push_back(code); }
+    void push(int code) { typed_.type(code); }
     void pushExtended(int scan) {
-        codes_.push_back(0);  // the extended-key prefix
-        codes_.push_back(scan);
+        typed_.type(keys::kExtended);
+        typed_.type(scan);
     }
 
     std::string pending_;
     std::uint64_t pendingSince_ = 0;
-    std::deque<int> codes_;
+    TypedKeys typed_;
 };
 
 }  // namespace zorvin

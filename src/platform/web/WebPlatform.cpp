@@ -18,10 +18,8 @@
 
 #include <utility>
 
-#include "platform/KeyCodes.h"
 #include "platform/ScreenMeaning.h"
 #include "platform/ScreenView.h"
-#include "platform/StandInKeys.h"
 #include "platform/render/Blink.h"
 
 // The page's host script (host.js) does the waiting, the sound and the canvas; these are the
@@ -112,22 +110,15 @@ void WebPlatform::setMode(int columns) {
 
 int WebPlatform::readKey() {
     lastTestFoundNone_ = false;
-    if (standInScan_ != 0) {
-        return std::exchange(standInScan_, 0);
+    if (typed_.empty()) {
+        present();
+        typed_.type(zorvin_host_read_key());
     }
-    present();
-    const int code = zorvin_host_read_key();
-    // The code after an extended key's 0 is its scan code (F5's is the code of "?").
-    const bool scanCode = afterExtended_;
-    afterExtended_ = !scanCode && code == keys::kExtended;
-    if (!scanCode) {
-        standInScan_ = standInScan(code);
-    }
-    return standInScan_ != 0 ? keys::kExtended : code;
+    return typed_.next();
 }
 
 bool WebPlatform::keyWaiting() {
-    if (standInScan_ != 0) {
+    if (!typed_.empty()) {
         lastTestFoundNone_ = false;
         return true;
     }

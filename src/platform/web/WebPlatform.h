@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/TypedKeys.h"
 #include "platform/render/CellRenderer.h"
 
 namespace zorvin {
@@ -45,10 +46,9 @@ class WebPlatform : public Platform {
     std::unique_ptr<render::CellRenderer> fresh_;
     // The keyboard call before this one was a key test that found nothing waiting.
     bool lastTestFoundNone_ = false;
-    // The last code from the page was an extended key's 0.
-    bool afterExtended_ = false;
-    // The scan code still to give of the key that a typed "?" or Tab stands in for.
-    int standInScan_ = 0;
+    // The codes taken from the page and not read yet: the second of an extended key that a
+    // typed "?" or Tab stands in for.
+    TypedKeys typed_;
     // The meaning last sent to the page.
     std::string lastMeaning_;
 };

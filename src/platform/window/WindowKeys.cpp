@@ -1,7 +1,6 @@
 #include "platform/window/WindowKeys.h"
 
 #include "platform/KeyCodes.h"
-#include "platform/StandInKeys.h"
 #include "screen/Cp862.h"
 
 namespace zorvin {
@@ -10,12 +9,6 @@ namespace {
 
 std::vector<int> extended(int scan) {
     return {keys::kExtended, scan};
-}
-
-// A typed code, or the two codes of the key it stands in for.
-std::vector<int> typed(int code) {
-    const int scan = standInScan(code);
-    return scan != 0 ? extended(scan) : std::vector<int>{code};
 }
 
 // The navigation keys of the keypad, which type digits only while Num Lock is on.
@@ -79,7 +72,7 @@ std::vector<int> codesForKey(SDL_Keycode key, Uint16 mod) {
         case SDLK_KP_ENTER:
             return {keys::kEnter};
         case SDLK_TAB:
-            return typed(keys::kTab);
+            return {keys::kTab};
         case SDLK_BACKSPACE:
             return {keys::kBackspace};
         default:
@@ -101,8 +94,7 @@ std::vector<int> codesForText(std::string_view utf8) {
         }
         const int code = unicodeToCp862(static_cast<char32_t>(cp));
         if (code > 0) {
-            const std::vector<int> typedCodes = typed(code);
-            codes.insert(codes.end(), typedCodes.begin(), typedCodes.end());
+            codes.push_back(code);
         }
     }
     return codes;

@@ -2,7 +2,8 @@
 // The window's keyboard: SDL key and text events to the program's key codes. Keys that type a
 // character (letters, digits, Hebrew letters under a Hebrew layout, Space) arrive as text, so
 // that the active layout decides what they are; every other key the drill reads comes from
-// its key event.
+// its key event. Every code is a key of platform/KeySet.h or a character; "?" and Tab
+// are handed on as themselves, for the window's TypedKeys to put F1 and F10 for them.
 
 #include <SDL.h>
 

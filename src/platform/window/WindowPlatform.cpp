@@ -335,9 +335,7 @@ void WindowPlatform::handle(const SDL_Event& event) {
                     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 }
             } else if (!script_) {
-                for (int code : codesForKey(key.sym, key.mod)) {
-                    typed_.push_back(code);
-                }
+                typed_.type(codesForKey(key.sym, key.mod));
             }
             break;
         }
@@ -354,9 +352,7 @@ void WindowPlatform::handle(const SDL_Event& event) {
                 break;
             }
             if (!script_) {
-                for (int code : codesForText(event.text.text)) {
-                    typed_.push_back(code);
-                }
+                typed_.type(codesForText(event.text.text));
             }
             break;
         case SDL_WINDOWEVENT:
@@ -380,9 +376,7 @@ void WindowPlatform::tap(int x, int y) {
     const int columns = screen_->width();
     const int col = x * columns / render::kPictureWidth;
     const int row = y * ScreenView::kRows / render::kPictureHeight;
-    for (const int code : keysForTap(screen_->meaning(), col, row)) {
-        typed_.push_back(code);
-    }
+    typed_.type(keysForTap(screen_->meaning(), col, row));
 }
 
 void WindowPlatform::stepScale(int by) {
@@ -437,8 +431,7 @@ int WindowPlatform::readKey() {
     }
     tone_.idle();
     waitUntil(std::nullopt, true);
-    const int code = typed_.front();
-    typed_.pop_front();
+    const int code = typed_.next();
     logEvent("key " + std::to_string(code));
     return code;
 }

@@ -8,12 +8,12 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/ScreenView.h"
+#include "platform/TypedKeys.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/render/CellRenderer.h"
 #include "platform/sound/ToneGenerator.h"
@@ -95,7 +95,7 @@ class WindowPlatform : public WindowDisplay {
     std::unique_ptr<XQuickPut> quickPut_;
     std::uint64_t startMs_ = 0;
     // The keys typed and not read yet, in order.
-    std::deque<int> typed_;
+    TypedKeys typed_;
     bool lastWasKeyTest_ = false;
     // The last key was a size key, whose text (if any) follows it.
     bool sizeKeyText_ = false;

@@ -1,5 +1,7 @@
 // Keyboard events to the codes the drill reads: one code for a character (code page 862, so
-// Hebrew letters are 128-154), 0 and the scan code for a function or movement key.
+// Hebrew letters are 128-154), 0 and the scan code for a function or movement key. Every
+// named key is one of the program's set of keys (a test compares the two); "?" and Tab go as
+// themselves, and the program's typed keys put F1 and F10 for them.
 const zorvinKeys = (() => {
   const EXTENDED = {
     F1: 0x3b, F2: 0x3c, F3: 0x3d, F4: 0x3e, F5: 0x3f, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43,
@@ -35,5 +37,8 @@ const zorvinKeys = (() => {
     return null;
   }
 
-  return { codesOf };
+  // The key names the table knows, for the test that holds it against the program's set.
+  const names = [...Object.keys(EXTENDED), ...Object.keys(SINGLE)];
+
+  return { codesOf, names };
 })();
