@@ -5,8 +5,8 @@
 //  - keep Hebrew in the program's order on terminals that reorder it (--bidi, TerminalQuirks);
 //  - present the screen before every wait; a key test that follows an empty key test waits
 //    longer in the kernel, so a polling loop costs no CPU (TerminalWait);
-//  - decode the terminal's bytes into key codes, a lone Esc told by time, "?" and Tab standing
-//    in for F1 and F10 (KeyDecoder);
+//  - decode the terminal's bytes into key codes, a lone Esc told by time (KeyDecoder), "?" and
+//    Tab standing in for F1 and F10 (TypedKeys);
 //  - tones through the shared tone generator (silent with --mute, still taking their time),
 //    the bell at once, box animations paced by --anim-ms;
 //  - a notice while the terminal is smaller than the screen (Esc there ends the run), a layout

@@ -5,7 +5,7 @@
 //    changed (the page's screen-reader view and taps read it);
 //  - turn every wait into an await on the page's host through ASYNCIFY, so that the page keeps
 //    running; a key test tells the host whether the test before it found nothing;
-//  - make "?" and Tab, which the page hands on as themselves, stand in for F1 and F10;
+//  - make "?" and Tab, which the page hands on as themselves, stand in for F1 and F10 (TypedKeys);
 //  - take its clock, tones and bell from the host.
 // Does not:
 //  - read keys, sound, or time anything itself: the host does (keys.js, host.js);

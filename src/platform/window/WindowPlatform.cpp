@@ -4,7 +4,8 @@
 //    whole steps and centred, Ctrl+Plus and Ctrl+Minus stepping the size;
 //  - present before every wait and sleep in SDL's event loop until a key, the wait's deadline
 //    or the next change of the blink; an empty key test after another one sleeps until a key;
-//  - keys from SDL's key and text events (WindowKeys), "?" and Tab standing in for F1 and F10;
+//  - keys from SDL's key and text events (WindowKeys), "?" and Tab standing in for F1 and F10
+//  (TypedKeys);
 //    a click or tap types the keys of what stands there (keysForTap);
 //  - tones through the shared tone generator, box animations paced by --anim-ms;
 //  - end the run in order (ProgramExit, code 0) when the window is closed or on SIGINT/SIGTERM;
