@@ -5,7 +5,8 @@
 set(fribidi_src "${CMAKE_BINARY_DIR}/fribidi-src")
 if(NOT EXISTS "${fribidi_src}/lib/fribidi.c")
   message(STATUS "Fetching the source of Debian's fribidi package for the web page")
-  execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/fribidi-source.sh" "${fribidi_src}"
+  execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/debian-source.sh" fribidi libfribidi-dev
+                          lib/fribidi.c "${fribidi_src}"
                   RESULT_VARIABLE fetched)
   if(NOT fetched EQUAL 0)
     message(WARNING "No FriBidi source: the web page will refuse reading-order passages")
