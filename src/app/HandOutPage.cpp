@@ -46,19 +46,27 @@ std::string findBuiltPage() {
     return {};
 }
 
-int runPage(const std::string& page, const std::string& folder, const std::string& output,
-            std::ostream& out, std::ostream& err) {
+bool readBuiltPage(const std::string& page, std::string& text, std::ostream& err) {
     if (page.empty()) {
         err << "zorvin: the web page is not installed with this program (build it with "
                "scripts/web.sh)\n";
-        return exitcode::kFatal;
+        return false;
     }
-    std::string pageText;
     std::string reason;
-    if (!readWholeFile(page, kMaxPageBytes, pageText, reason)) {
+    if (!readWholeFile(page, kMaxPageBytes, text, reason)) {
         err << "zorvin: " << printableText(page) << ": cannot read: " << reason << '\n';
+        return false;
+    }
+    return true;
+}
+
+int runPage(const std::string& page, const std::string& folder, const std::string& output,
+            std::ostream& out, std::ostream& err) {
+    std::string pageText;
+    if (!readBuiltPage(page, pageText, err)) {
         return exitcode::kFatal;
     }
+    std::string reason;
     std::vector<std::string> names;
     if (!listPassageFiles(folder, names, reason)) {
         err << "zorvin: " << printableText(folder) << ": cannot read directory: " << reason << '\n';

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/HandOutPage.h"
 #include "app/PageFiles.h"
 #include "app/ReadingText.h"
 #include "app/ScormManifest.h"
@@ -25,7 +26,6 @@ namespace zorvin {
 namespace {
 
 constexpr std::string_view kPageName = "zorvin.html";
-constexpr std::size_t kMaxPageBytes = 64u << 20;
 
 std::string nameOf(const std::string& path) {
     std::string trimmed = path;
@@ -88,17 +88,11 @@ int runScorm(const std::string& page, const std::string& source, const std::stri
         err << "zorvin: " << shownOutput << ": not written: this build cannot write zip files\n";
         return exitcode::kFatal;
     }
-    if (page.empty()) {
-        err << "zorvin: the web page is not installed with this program (build it with "
-               "scripts/web.sh)\n";
-        return exitcode::kFatal;
-    }
     std::string pageText;
-    std::string reason;
-    if (!readWholeFile(page, kMaxPageBytes, pageText, reason)) {
-        err << "zorvin: " << printableText(page) << ": cannot read: " << reason << '\n';
+    if (!readBuiltPage(page, pageText, err)) {
         return exitcode::kFatal;
     }
+    std::string reason;
     Collected c;
     std::error_code ec;
     const bool folder = std::filesystem::is_directory(source, ec);

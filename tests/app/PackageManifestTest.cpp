@@ -15,31 +15,16 @@
 
 #include "app/RunZorvin.h"
 #include "app/ScormManifest.h"
+#include "support/Shell.h"
 
 namespace zorvin {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The output of a shell command (its paths are the test's own) and its exit status.
-struct Output {
-    std::string text;
-    int status = -1;
-};
-
-Output shell(const std::string& command) {
-    Output out;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return out;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        out.text.append(buffer.data(), n);
-    }
-    out.status = ::pclose(pipe);
-    return out;
+// What a tool printed, its messages included, and its exit status.
+test::ShellOutput shell(const std::string& command) {
+    return test::runShell(command + " 2>&1");
 }
 
 // One schema that brings in the three the manifest's namespaces need: xmllint takes one.
@@ -73,8 +58,8 @@ class ManifestFiles : public ::testing::Test {
     // xmllint's verdict on the manifest; empty when it validates.
     std::string schemaErrors(const std::string& xml) {
         box_.write(box_.io("imsmanifest.xml"), xml);
-        const Output out = shell("xmllint --noout --schema '" + box_.io("all.xsd") + "' '" +
-                                 box_.io("imsmanifest.xml") + "'");
+        const test::ShellOutput out = shell("xmllint --noout --schema '" + box_.io("all.xsd") +
+                                            "' '" + box_.io("imsmanifest.xml") + "'");
         if (out.status == 0) {
             return {};
         }

@@ -15,6 +15,7 @@
 #include "app/PageFiles.h"
 #include "app/RunZorvin.h"
 #include "app/ScormPackage.h"
+#include "support/Shell.h"
 
 namespace zorvin::test {
 namespace {
@@ -25,18 +26,7 @@ const std::string kPage = R"(<!DOCTYPE html><script type="application/json" id="
                           R"({"support/kelvra.2":"cw==","passages/OLD.TXT":"b2xk"}</script>)";
 
 std::string shellOutput(const std::string& command) {
-    std::string text;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return text;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        text.append(buffer.data(), n);
-    }
-    ::pclose(pipe);
-    return text;
+    return runShell(command).text;
 }
 
 struct Class {

@@ -13,6 +13,7 @@
 
 #include "app/RunZorvin.h"
 #include "app/ZipWriter.h"
+#include "support/Shell.h"
 
 namespace zorvin {
 namespace {
@@ -29,18 +30,7 @@ std::vector<ZipEntry> package() {
 }
 
 std::string shellOutput(const std::string& command) {
-    std::string text;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return text;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        text.append(buffer.data(), n);
-    }
-    ::pclose(pipe);
-    return text;
+    return test::runShell(command).text;
 }
 
 TEST(ZipWriter, SameEntriesGiveTheSameBytesInEveryTimeZone) {
