@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "screen/Boxes.h"
-#include "screen/Cp862.h"
 #include "screen/SaveRestore.h"
 #include "screen/Screen.h"
 #include "support/FakePlatform.h"
+#include "text/Cp862.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "platform/window/WindowPlatform.h"
+#include "displays/window/WindowPlatform.h"
 #include "screen/Screen.h"
 
 namespace {

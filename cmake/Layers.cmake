@@ -1,22 +1,18 @@
 # Each library of src/ is given an include root that holds its own folder and nothing else, so
 # that a file can include a header only from its own library and the libraries it links: an
 # include against the layers is a compile error, not a habit. The roots are links in the build
-# tree (layers/<target>/<folder> -> src/<folder>). src/platform holds the boundary itself and,
-# in folders below it, the backends, which are libraries of their own: the boundary's root
-# links its files one by one.
+# tree (layers/<target>/<folder> -> src/<folder>); each display under src/displays/ is a
+# library of its own.
 function(zorvin_expose target folder)
   set(root "${PROJECT_BINARY_DIR}/layers/${target}")
   set(source "${PROJECT_SOURCE_DIR}/src/${folder}")
   get_filename_component(parent "${root}/${folder}" DIRECTORY)
   file(MAKE_DIRECTORY "${parent}")
-  if(folder STREQUAL "platform")
-    file(MAKE_DIRECTORY "${root}/platform")
-    file(GLOB headers CONFIGURE_DEPENDS "${source}/*.h")
-    foreach(header IN LISTS headers)
-      get_filename_component(name "${header}" NAME)
-      file(CREATE_LINK "${header}" "${root}/platform/${name}" SYMBOLIC)
-    endforeach()
-  elseif(NOT EXISTS "${root}/${folder}")
+  # (A build tree from before the displays had a folder of their own holds a real folder here.)
+  if(EXISTS "${root}/${folder}" AND NOT IS_SYMLINK "${root}/${folder}")
+    file(REMOVE_RECURSE "${root}/${folder}")
+  endif()
+  if(NOT EXISTS "${root}/${folder}")
     file(CREATE_LINK "${source}" "${root}/${folder}" SYMBOLIC)
   endif()
   get_target_property(type ${target} TYPE)

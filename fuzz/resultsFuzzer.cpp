@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/ReportFormat.h"
-#include "app/ReportTables.h"
-#include "app/ResultsReader.h"
+#include "results/ReportFormat.h"
+#include "results/ReportTables.h"
+#include "results/ResultsReader.h"
 
 namespace {
 

@@ -2,11 +2,14 @@
 """Fails when an include in src/ runs against the layers or two folders include each other.
 
 The core's folders, from the bottom up; a folder may include itself and the folders below it:
-    platform, screen, model, dialogs, passage, view, opening, dictionary, exercise, app
-The backends under src/platform/ sit beside each other above the boundary: each may include
-platform/ and screen/Cp862.h (the code page at the display's edge), and the shared backend
-pieces below it in BACKENDS (sound, render, headless). Only the program's entry points
-(main.cpp, *Main.cpp) and app/ may include a backend; an entry point may include anything.
+    text, platform, screen, model, dialogs, passage, view, opening, dictionary, exercise,
+    results, app
+text/ is the leaf (code page 862, UTF-8, points); platform/ is the boundary the displays
+implement. The displays under src/displays/ sit beside each other above the boundary: each may
+include text/ and platform/, and the shared display pieces listed before it in DISPLAYS (sound,
+render, headless). Only app/ (the command line, the run and the entry points) includes a display.
+Every file counts in the folder graph of src/ (top-level folders), entry points too, and that
+graph must have no cycle.
 
 usage: scripts/check-layers.py [SRC_DIR]     (prints the folder graph with -v)
 """
@@ -14,33 +17,34 @@ import os
 import re
 import sys
 
-CORE = ["platform", "screen", "model", "dialogs", "passage", "view", "opening", "dictionary",
-        "exercise", "app"]
-BACKENDS = ["platform/sound", "platform/render", "platform/headless", "platform/terminal",
-            "platform/window", "platform/web"]
-BACKEND_MAY_USE = {"platform", "screen/Cp862.h"}
+CORE = ["text", "platform", "screen", "model", "dialogs", "passage", "view", "opening",
+        "dictionary", "exercise", "results", "app"]
+DISPLAYS = ["displays/sound", "displays/render", "displays/headless", "displays/terminal",
+            "displays/window", "displays/web"]
+SHARED_DISPLAYS = 3
+DISPLAY_MAY_USE = {"text", "platform"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def folder_of(path):
     parts = path.split("/")
-    if parts[0] == "platform" and len(parts) > 2:
-        return "platform/" + parts[1]
+    if parts[0] == "displays" and len(parts) > 2:
+        return "displays/" + parts[1]
     return parts[0]
 
 
-def allowed(src, inc, entry):
+def allowed(src, inc):
     dst = folder_of(inc)
-    if dst == src or entry:
+    if dst == src:
         return True
     if src in CORE and dst in CORE:
         return CORE.index(dst) < CORE.index(src)
-    if src == "app" and dst in BACKENDS:
+    if src == "app" and dst in DISPLAYS:
         return True
-    if src in BACKENDS:
-        if dst in BACKENDS:
-            return BACKENDS.index(dst) < BACKENDS.index(src) and BACKENDS.index(dst) < 3
-        return dst in BACKEND_MAY_USE or inc in BACKEND_MAY_USE
+    if src in DISPLAYS:
+        if dst in DISPLAYS:
+            return DISPLAYS.index(dst) < min(DISPLAYS.index(src), SHARED_DISPLAYS)
+        return dst in DISPLAY_MAY_USE
     return False
 
 
@@ -82,16 +86,16 @@ def main():
             path = os.path.join(directory, name)
             rel = os.path.relpath(path, root).replace(os.sep, "/")
             src = folder_of(rel)
-            entry = name == "main.cpp" or name.endswith("Main.cpp")
             text = open(path, encoding="utf-8", errors="replace").read()
             for m in INCLUDE.finditer(text):
                 inc = m.group(1)
                 if "/" not in inc:
                     continue
                 dst = folder_of(inc)
-                if dst != src and not entry:
-                    graph.setdefault(src, set()).add(dst)
-                if not allowed(src, inc, entry):
+                top_src, top_dst = src.split("/")[0], dst.split("/")[0]
+                if top_dst != top_src:
+                    graph.setdefault(top_src, set()).add(top_dst)
+                if not allowed(src, inc):
                     line = text.count("\n", 0, m.start()) + 1
                     problems.append("%s:%d: %s includes \"%s\" (%s), against the layers"
                                     % (rel, line, src, inc, dst))

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "displays/terminal/TerminalQuirks.h"
 #include "passage/TextEncoding.h"
-#include "platform/terminal/TerminalQuirks.h"
 
 namespace zorvin {
 

@@ -15,12 +15,12 @@
 #include "app/CommandLine.h"
 #include "app/Convert.h"
 #include "app/HandOutPage.h"
-#include "app/Report.h"
-#include "app/ResultsLog.h"
 #include "app/ScormPackage.h"
 #include "app/Startup.h"
 #include "app/SupportDir.h"
 #include "app/WindowLoader.h"
+#include "displays/headless/HeadlessPlatform.h"
+#include "displays/headless/ScriptFiles.h"
 #include "model/Program.h"
 #include "passage/Catalogue.h"
 #include "passage/Check.h"
@@ -29,10 +29,10 @@
 #include "platform/SafeText.h"
 #include "platform/TextFile.h"
 #include "platform/WriteCheck.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/ScriptFiles.h"
+#include "results/Report.h"
+#include "results/ResultsLog.h"
 #ifdef ZORVIN_HAVE_TERMINAL
-#include "platform/terminal/TerminalPlatform.h"
+#include "displays/terminal/TerminalPlatform.h"
 #endif
 
 namespace zorvin {

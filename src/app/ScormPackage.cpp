@@ -9,7 +9,6 @@
 
 #include "app/HandOutPage.h"
 #include "app/PageFiles.h"
-#include "app/ReadingText.h"
 #include "app/ScormManifest.h"
 #include "app/ZipWriter.h"
 #include "passage/Catalogue.h"
@@ -20,6 +19,7 @@
 #include "platform/ReplaceFile.h"
 #include "platform/SafeText.h"
 #include "platform/TextFile.h"
+#include "results/ReadingText.h"
 
 namespace zorvin {
 

@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 
-#include "app/ReadingText.h"
 #include "exercise/QuestionLoop.h"
 #include "model/Program.h"
 #include "opening/ChoosePassage.h"
@@ -9,6 +8,7 @@
 #include "opening/Splash.h"
 #include "passage/Catalogue.h"
 #include "platform/Errors.h"
+#include "results/ReadingText.h"
 
 namespace zorvin {
 

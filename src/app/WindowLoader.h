@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/window/WindowDisplay.h"
+#include "displays/window/WindowDisplay.h"
 
 namespace zorvin {
 

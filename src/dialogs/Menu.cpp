@@ -7,9 +7,9 @@
 #include "dialogs/YesNo.h"
 #include "platform/KeyCodes.h"
 #include "screen/Boxes.h"
-#include "screen/Cp862.h"
 #include "screen/LineWriter.h"
 #include "screen/Meaning.h"
+#include "text/Cp862.h"
 
 namespace zorvin {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "screen/Boxes.h"
-#include "screen/Cp862.h"
 #include "screen/LineWriter.h"
 #include "screen/Meaning.h"
 #include "screen/SaveRestore.h"
+#include "text/Cp862.h"
 
 namespace zorvin {
 

@@ -1,6 +1,6 @@
 #include "dictionary/PanelTexts.h"
 
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin {
 

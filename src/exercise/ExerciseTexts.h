@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin::texts {
 

@@ -8,7 +8,7 @@
 #include "model/Program.h"
 #include "passage/Loader.h"
 #include "platform/Errors.h"
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin {
 

@@ -9,9 +9,9 @@
 #include "passage/DictionaryPath.h"
 #include "passage/SourceText.h"
 #include "platform/Directory.h"
-#include "platform/Points.h"
 #include "platform/TextFile.h"
 #include "screen/MarkedText.h"
+#include "text/Points.h"
 
 namespace zorvin {
 

@@ -10,11 +10,11 @@
 #include "passage/CheckRegions.h"
 #include "passage/DictionaryPath.h"
 #include "passage/SourceText.h"
-#include "platform/Points.h"
 #include "platform/TextFile.h"
-#include "screen/Cp862.h"
 #include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
+#include "text/Cp862.h"
+#include "text/Points.h"
 
 namespace zorvin {
 

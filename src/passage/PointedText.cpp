@@ -1,6 +1,6 @@
 #include "passage/PointedText.h"
 
-#include "platform/Points.h"
+#include "text/Points.h"
 
 namespace zorvin {
 

@@ -1,11 +1,11 @@
 #include "passage/SourceText.h"
 
-#include "platform/Points.h"
+#include "text/Points.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin {
 

@@ -7,8 +7,8 @@
 
 #include "passage/Bidi.h"
 #include "passage/TextEncoding.h"
-#include "platform/Points.h"
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
+#include "text/Points.h"
 
 namespace zorvin {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/Points.h"
+#include "text/Points.h"
 
 namespace zorvin {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
-#include "platform/Points.h"
+#include "text/Points.h"
 
 namespace zorvin {
 

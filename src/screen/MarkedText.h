@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Points.h"
+#include "text/Points.h"
 
 namespace zorvin {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin {
 

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/PageRecord.h"
-#include "app/ResultRecord.h"
+#include "results/PageRecord.h"
+#include "results/ResultRecord.h"
 
 namespace zorvin {
 namespace {

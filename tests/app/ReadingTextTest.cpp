@@ -1,10 +1,10 @@
-#include "app/ReadingText.h"
+#include "results/ReadingText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin {
 namespace {

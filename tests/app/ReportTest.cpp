@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "app/Report.h"
-#include "app/ReportFiles.h"
-#include "app/ReportFormat.h"
-#include "app/ReportRows.h"
-#include "app/ReportTables.h"
-#include "app/ResultRecord.h"
-#include "app/ResultsReader.h"
 #include "app/RunZorvin.h"
 #include "exercise/ExercisePlatform.h"
 #include "exercise/PassageFixture.h"
 #include "exercise/QuestionLoop.h"
 #include "model/Program.h"
-#include "screen/Cp862.h"
+#include "results/Report.h"
+#include "results/ReportFiles.h"
+#include "results/ReportFormat.h"
+#include "results/ReportRows.h"
+#include "results/ReportTables.h"
+#include "results/ResultRecord.h"
+#include "results/ResultsReader.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

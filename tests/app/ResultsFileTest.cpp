@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ResultRecord.h"
-#include "app/ResultsLog.h"
-#include "app/ResultsReader.h"
 #include "app/RunZorvin.h"
 #include "platform/AppendFile.h"
-#include "screen/Cp862.h"
+#include "results/ResultRecord.h"
+#include "results/ResultsLog.h"
+#include "results/ResultsReader.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ResultRecord.h"
 #include "app/RunZorvin.h"
 #include "exercise/ExerciseTexts.h"
 #include "platform/Host.h"
 #include "platform/SafeText.h"
-#include "screen/Cp862.h"
+#include "results/ResultRecord.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

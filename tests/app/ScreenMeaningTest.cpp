@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ReadingText.h"
 #include "dialogs/Menu.h"
 #include "exercise/ExercisePlatform.h"
 #include "exercise/ExerciseTexts.h"
@@ -15,7 +14,8 @@
 #include "exercise/QuestionLoop.h"
 #include "model/Program.h"
 #include "platform/ScreenMeaning.h"
-#include "screen/Cp862.h"
+#include "results/ReadingText.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

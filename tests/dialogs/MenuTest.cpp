@@ -5,7 +5,7 @@
 
 #include "DialogFixture.h"
 #include "dialogs/Menu.h"
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

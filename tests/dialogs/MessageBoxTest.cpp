@@ -6,7 +6,7 @@
 
 #include "DialogFixture.h"
 #include "dialogs/MessageBox.h"
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

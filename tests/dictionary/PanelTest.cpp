@@ -6,7 +6,7 @@
 #include "dictionary/DictionaryFixture.h"
 #include "dictionary/Lookup.h"
 #include "dictionary/PanelTexts.h"
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/RunZorvin.h"
 #include "exercise/ExerciseTexts.h"
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

@@ -13,9 +13,9 @@
 #include "passage/PassageFixture.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
-#include "screen/Cp862.h"
 #include "support/FakePlatform.h"
 #include "support/ScreenText.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

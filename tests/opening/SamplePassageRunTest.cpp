@@ -14,8 +14,8 @@
 
 #include "opening/TempDir.h"
 #include "passage/SourceText.h"
-#include "platform/Points.h"
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
+#include "text/Points.h"
 
 namespace zorvin::test {
 namespace {

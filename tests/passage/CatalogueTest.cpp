@@ -12,8 +12,8 @@
 
 #include "model/Program.h"
 #include "platform/Errors.h"
-#include "screen/Cp862.h"
 #include "support/FakePlatform.h"
+#include "text/Cp862.h"
 
 namespace zorvin {
 namespace {

@@ -15,8 +15,8 @@
 #include "passage/PointedText.h"
 #include "passage/SourceText.h"
 #include "passage/VisualLine.h"
-#include "platform/Points.h"
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
+#include "text/Points.h"
 
 namespace zorvin::test {
 namespace {

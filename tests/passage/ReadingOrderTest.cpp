@@ -17,7 +17,7 @@
 #include "passage/SourceText.h"
 #include "passage/TextEncoding.h"
 #include "passage/VisualLine.h"
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

@@ -1,5 +1,5 @@
+#include "displays/headless/HeadlessPlatform.h"
 #include "platform/SafeText.h"
-#include "platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "displays/headless/KeyTokens.h"
+#include "displays/headless/ScreenDump.h"
 #include "platform/Errors.h"
-#include "platform/headless/KeyTokens.h"
-#include "platform/headless/ScreenDump.h"
 #include "screen/Console.h"
 #include "screen/Screen.h"
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "displays/headless/KeyTokens.h"
 #include "platform/TypedKeys.h"
-#include "platform/headless/KeyTokens.h"
 
 namespace zorvin {
 namespace {

@@ -1,7 +1,7 @@
 // The shared cell renderer: glyphs, colours, both widths, blink, cursor and redrawing only
 // what changed.
 
-#include "platform/render/CellRenderer.h"
+#include "displays/render/CellRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/render/Blink.h"
-#include "platform/render/Glyphs.h"
+#include "displays/render/Blink.h"
+#include "displays/render/Glyphs.h"
 #include "support/PictureCheck.h"
 
 namespace zorvin::test {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

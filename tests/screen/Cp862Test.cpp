@@ -1,6 +1,6 @@
 // Code page 862 literals and conversions: the bytes every fixed text of the program is made of.
 
-#include "screen/Cp862.h"
+#include "text/Cp862.h"
 
 #include <gtest/gtest.h>
 

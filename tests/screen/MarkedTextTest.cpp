@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/Cp862.h"
 #include "screen/MarkedText.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Points.h"
 #include "platform/TextFile.h"
 #include "screen/LineWriter.h"
 #include "screen/MarkedText.h"
 #include "screen/SaveRestore.h"
 #include "screen/Screen.h"
+#include "text/Points.h"
 
 namespace zorvin {
 namespace {

@@ -3,7 +3,7 @@
 // what the generator leaves in the process: the audio library mapped only once a tone sounds,
 // no thread once the tones are over.
 
-#include "platform/sound/ToneGenerator.h"
+#include "displays/sound/ToneGenerator.h"
 
 #include <gtest/gtest.h>
 

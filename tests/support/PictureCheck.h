@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "platform/render/CellRenderer.h"
-#include "platform/render/Glyphs.h"
-#include "platform/render/Palette.h"
+#include "displays/render/CellRenderer.h"
+#include "displays/render/Glyphs.h"
+#include "displays/render/Palette.h"
 
 namespace zorvin::test {
 

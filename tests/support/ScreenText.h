@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "screen/Cp862.h"
 #include "screen/Screen.h"
+#include "text/Cp862.h"
 
 namespace zorvin::test {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/terminal/CellDiff.h"
+#include "displays/terminal/CellDiff.h"
 
 namespace zorvin::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal/KeyDecoder.h"
+#include "displays/terminal/KeyDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "PtyChild.h"
-#include "platform/terminal/BidiOutput.h"
-#include "platform/terminal/TerminalPlatform.h"
-#include "platform/terminal/TerminalQuirks.h"
-#include "screen/Cp862.h"
+#include "displays/terminal/BidiOutput.h"
+#include "displays/terminal/TerminalPlatform.h"
+#include "displays/terminal/TerminalQuirks.h"
 #include "screen/Screen.h"
+#include "text/Cp862.h"
 
 namespace zorvin {
 namespace {

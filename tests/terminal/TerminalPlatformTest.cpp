@@ -19,10 +19,10 @@
 #include <thread>
 
 #include "PtyChild.h"
+#include "displays/terminal/TerminalPlatform.h"
 #include "platform/Errors.h"
-#include "platform/terminal/TerminalPlatform.h"
-#include "screen/Cp862.h"
 #include "screen/Screen.h"
+#include "text/Cp862.h"
 
 // The program is linked with --wrap=pipe (tests/CMakeLists.txt): every pipe() of the terminal
 // backend comes here, and fails as under "ulimit -n 4" once a child has asked for it.

@@ -10,7 +10,7 @@ const path = require("node:path");
 const vm = require("node:vm");
 
 const set = JSON.parse(execFileSync(process.argv[2], { encoding: "utf8" }));
-const source = fs.readFileSync(path.join(__dirname, "../../src/platform/web/page/keys.js"), "utf8");
+const source = fs.readFileSync(path.join(__dirname, "../../src/displays/web/page/keys.js"), "utf8");
 const { codesOf, names } = vm.runInNewContext(source + "\nzorvinKeys;");
 
 const codesOfKey = (k) => (k.extended ? [0, k.code] : [k.code]);

@@ -9,7 +9,7 @@ const path = require("node:path");
 const vm = require("node:vm");
 const { settings, open, start, settle, drive, headless, run } = require("./harness");
 
-const source = fs.readFileSync(path.join(__dirname, "../../src/platform/web/page/keys.js"), "utf8");
+const source = fs.readFileSync(path.join(__dirname, "../../src/displays/web/page/keys.js"), "utf8");
 const { codesOf } = vm.runInNewContext(source + "\nzorvinKeys;");
 
 const key = (k, extra = {}) => ({ key: k, ctrlKey: false, metaKey: false, altKey: false, isComposing: false, ...extra });

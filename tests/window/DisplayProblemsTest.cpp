@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/RunZorvin.h"
+#include "displays/window/DisplayProbe.h"
 #include "platform/Errors.h"
-#include "platform/window/DisplayProbe.h"
 #include "window/Xvfb.h"
 
 namespace zorvin::test {

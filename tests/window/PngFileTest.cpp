@@ -1,6 +1,6 @@
 // Pictures written as PNG: their names and their pixels.
 
-#include "platform/window/PngFile.h"
+#include "displays/window/PngFile.h"
 
 #include <gtest/gtest.h>
 

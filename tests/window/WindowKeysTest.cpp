@@ -1,6 +1,6 @@
 // The window's keyboard: which SDL keys and texts give which key codes.
 
-#include "platform/window/WindowKeys.h"
+#include "displays/window/WindowKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The window display in this process, on SDL's dummy video driver: its picture, blink, keys
 // typed ahead and the ways it ends.
 
-#include "platform/window/WindowPlatform.h"
+#include "displays/window/WindowPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "displays/render/Blink.h"
+#include "displays/render/ScreenCells.h"
 #include "platform/Errors.h"
 #include "platform/ScreenMeaning.h"
-#include "platform/render/Blink.h"
-#include "platform/render/ScreenCells.h"
 #include "screen/Screen.h"
 #include "support/PictureCheck.h"
 

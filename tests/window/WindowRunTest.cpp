@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/RunZorvin.h"
+#include "displays/window/PngFile.h"
 #include "platform/Errors.h"
-#include "platform/window/PngFile.h"
-#include "screen/Cp862.h"
 #include "support/PictureCheck.h"
+#include "text/Cp862.h"
 #include "window/PngRead.h"
 
 namespace zorvin::test {

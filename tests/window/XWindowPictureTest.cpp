@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Blink.h"
-#include "platform/window/WindowPlatform.h"
+#include "displays/render/Blink.h"
+#include "displays/window/WindowPlatform.h"
 #include "screen/Screen.h"
 #include "window/Xvfb.h"
 

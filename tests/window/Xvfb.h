@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/window/DisplayProbe.h"
+#include "displays/window/DisplayProbe.h"
 
 namespace zorvin::test {
 

@@ -1,0 +1,68 @@
+#pragma once
+// The terminal's screen through ncursesw: takes the terminal, draws the runs of cells the cell
+// diff finds changed (through the per-terminal handling of Hebrew), the cursor, the margins
+// around a screen smaller than the terminal and the notice of a terminal too small, and gives
+// the terminal back. A terminal too small at start may first be asked to grow. Throws
+// FatalError when standard input/output is not a usable terminal.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "displays/terminal/CellPainter.h"
+#include "displays/terminal/PointSets.h"
+#include "displays/terminal/TerminalPlatform.h"
+#include "displays/terminal/TerminalQuirks.h"
+#include "platform/ScreenView.h"
+
+struct screen;  // curses' SCREEN, kept out of this header with the rest of curses
+
+namespace zorvin {
+
+class TerminalOutput {
+  public:
+    explicit TerminalOutput(const TerminalOptions& options);
+    ~TerminalOutput();
+    TerminalOutput(const TerminalOutput&) = delete;
+    TerminalOutput& operator=(const TerminalOutput&) = delete;
+
+    void attach(const ScreenView& screen) { screen_ = &screen; }
+    void setMode(int columns);
+    // Sends what changed on the attached screen since the last call.
+    void present();
+    // Lays the screen out again for the terminal's size now, and repaints it all.
+    void relayout();
+    // Takes the terminal back after a stop and repaints.
+    void resume();
+    void bell();
+    // The terminal is too small for the screen, which is not shown.
+    bool tooSmall() const { return tooSmall_; }
+
+  private:
+    static constexpr int kMaxColumns = 80;
+
+    std::string startBytes() const;
+    void askToGrow();
+    void showNotice();
+    void forgetShadow();
+
+    BidiFix bidi_;
+    bool offerWindow_;
+    CellPainter cells_;
+    struct screen* term_ = nullptr;
+    const ScreenView* screen_ = nullptr;
+    int width_ = 80;
+    bool cursorShown_ = true;
+    // The cursor is kept on a cell (leaveok off), and on which.
+    bool cursorPlaced_ = false;
+    int placedCol_ = -1;
+    int placedRow_ = -1;
+    bool tooSmall_ = false;
+    PointSets pointSets_;
+    // What each cell showed when last presented: character, attribute above it, the number of
+    // its points above that.
+    std::vector<std::uint32_t> shadow_ =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(ScreenView::kRows * kMaxColumns));
+};
+
+}  // namespace zorvin

@@ -1,0 +1,48 @@
+#include "results/Report.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "platform/Errors.h"
+#include "results/ReportFiles.h"
+#include "results/ReportFormat.h"
+#include "results/ReportTables.h"
+#include "results/ResultsReader.h"
+
+namespace zorvin {
+
+int runReport(const std::vector<std::string>& paths, bool csv, std::ostream& out,
+              std::ostream& err) {
+    try {
+        ReportCounter counter(csv ? RowOrders::PupilsOnly : RowOrders::PupilsAndPassages,
+                              temporaryFileSpill);
+        std::vector<std::string> files;
+        int code = resultsFilesOf(paths, files, err) ? exitcode::kOk : exitcode::kFatal;
+        for (const std::string& path : files) {
+            ResultsReader reader(path, err, [&](const ResultRecord& r) { counter.add(r); });
+            if (!readResultsBytes(
+                    path, [&](std::string_view bytes) { reader.feed(bytes); }, err)) {
+                code = exitcode::kFatal;
+            }
+            reader.finish();
+        }
+        counter.finish();
+        if (csv) {
+            printReportCsv(counter, out);
+        } else {
+            printReportText(counter, out);
+        }
+        out << std::flush;
+        return code;
+    } catch (const std::bad_alloc&) {
+        out << std::flush;
+        err << "zorvin: out of memory\n";
+        return exitcode::kOutOfMemory;
+    } catch (const std::runtime_error& e) {
+        out << std::flush;
+        err << "zorvin: " << e.what() << "\n";
+        return exitcode::kFatal;
+    }
+}
+
+}  // namespace zorvin

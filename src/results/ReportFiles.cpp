@@ -1,0 +1,176 @@
+#include "results/ReportFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/SafeText.h"
+
+namespace zorvin {
+
+namespace {
+
+constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+bool endsInJsonl(const std::string& name) {
+    constexpr std::string_view kEnd = ".jsonl";
+    if (name.size() < kEnd.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < kEnd.size(); ++k) {
+        const char c = name[name.size() - kEnd.size() + k];
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != kEnd[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void tell(std::ostream& err, const std::string& path, const std::string& what) {
+    err << "zorvin: " << printableText(path) << ": " << what << "\n";
+}
+
+// The results files under folder, in byte order of their paths. Links to files count; links to
+// folders are not followed, so that a loop of links cannot make the walk endless.
+bool walk(const std::string& folder, std::vector<std::string>& files, std::ostream& err) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> found;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec);
+    bool ok = true;
+    if (ec) {
+        tell(err, folder, "cannot read: " + ec.message());
+        return false;
+    }
+    for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) {
+            tell(err, folder, "cannot read all of it: " + ec.message());
+            ok = false;
+            break;
+        }
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (endsInJsonl(name) && it->is_regular_file(kind)) {
+            found.push_back(it->path().string());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+    return ok;
+}
+
+class FileSpill : public RowSpill {
+  public:
+    FileSpill() {
+        const char* dir = std::getenv("TMPDIR");
+        std::string pattern = (dir != nullptr && *dir != '\0' ? std::string(dir) : "/tmp");
+        pattern += "/zorvin-report-XXXXXX";
+        fd_ = ::mkstemp(pattern.data());
+        if (fd_ < 0) {
+            throw std::runtime_error("cannot make a temporary file for the report's rows in " +
+                                     printableText(pattern.substr(0, pattern.rfind('/'))) + ": " +
+                                     std::strerror(errno));
+        }
+        ::unlink(pattern.c_str());
+    }
+    ~FileSpill() override { ::close(fd_); }
+    FileSpill(const FileSpill&) = delete;
+    FileSpill& operator=(const FileSpill&) = delete;
+
+    void write(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                throw std::runtime_error(
+                    std::string("cannot keep the report's rows in a temporary file: ") +
+                    std::strerror(n < 0 ? errno : ENOSPC));
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+    std::size_t read(std::uint64_t offset, char* into, std::size_t n) override {
+        for (;;) {
+            const ssize_t got = ::pread(fd_, into, n, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            return got < 0 ? 0 : static_cast<std::size_t>(got);
+        }
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
+bool resultsFilesOf(const std::vector<std::string>& paths, std::vector<std::string>& files,
+                    std::ostream& err) {
+    bool ok = true;
+    for (const std::string& path : paths) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            ok = walk(path, files, err) && ok;
+        } else {
+            // Opening tells what is wrong with it.
+            files.push_back(path);
+        }
+    }
+    return ok;
+}
+
+bool readResultsBytes(const std::string& path, const std::function<void(std::string_view)>& take,
+                      std::ostream& err) {
+    // Not blocking on a pipe nobody writes to, and not reading a device without end: only a
+    // regular file, as the descriptor opened (not the name) says, is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        tell(err, path, std::string("cannot open for reading: ") + std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        tell(err, path,
+             std::string("cannot read: ") +
+                 (folder ? std::strerror(EISDIR) : "not a regular file (a device or a pipe)"));
+        return false;
+    }
+    std::string piece(kPiece, '\0');
+    for (;;) {
+        const ssize_t n = ::read(fd, piece.data(), piece.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            tell(err, path, std::string("cannot read: ") + std::strerror(error));
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        take(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+    }
+    ::close(fd);
+    return true;
+}
+
+std::unique_ptr<RowSpill> temporaryFileSpill() {
+    return std::make_unique<FileSpill>();
+}
+
+}  // namespace zorvin

@@ -1,0 +1,125 @@
+#include "results/ResultsReader.h"
+
+#include <cstring>
+
+#include "platform/SafeText.h"
+
+namespace zorvin {
+
+ResultsReader::ResultsReader(const std::string& name, std::ostream& warnings, Sink sink)
+    : name_(printableText(name)), warnings_(warnings), sink_(std::move(sink)) {}
+
+void ResultsReader::warn(std::int64_t lineNumber, const std::string& text) {
+    warnings_ << "zorvin: " << name_ << ":" << lineNumber << ": warning: " << text << "\n";
+}
+
+void ResultsReader::feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const void* found = std::memchr(bytes.data(), '\n', bytes.size());
+        if (found == nullptr) {
+            if (!skippingLong_) {
+                if (pending_.size() + bytes.size() > kMaxRecordLine) {
+                    skippingLong_ = true;
+                    pending_.clear();
+                } else {
+                    pending_.append(bytes);
+                }
+            }
+            return;
+        }
+        const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+        const std::string_view rest = bytes.substr(0, end);
+        bytes.remove_prefix(end + 1);
+        if (skippingLong_ || pending_.size() + rest.size() > kMaxRecordLine) {
+            ++lineNumber_;
+            warn(lineNumber_, "a line longer than any record (over " +
+                                  std::to_string(kMaxRecordLine >> 20) + " MB); skipped");
+            skippingLong_ = false;
+            pending_.clear();
+            continue;
+        }
+        if (pending_.empty()) {
+            line(rest, false);
+        } else {
+            pending_.append(rest);
+            line(pending_, false);
+            pending_.clear();
+        }
+    }
+}
+
+void ResultsReader::finish() {
+    if (skippingLong_) {
+        ++lineNumber_;
+        warn(lineNumber_, "a line longer than any record (over " +
+                              std::to_string(kMaxRecordLine >> 20) + " MB); skipped");
+    } else if (!pending_.empty()) {
+        const std::string last = std::move(pending_);
+        line(last, true);
+    }
+    pending_.clear();
+    skippingLong_ = false;
+}
+
+void ResultsReader::line(std::string_view text, bool lastUnended) {
+    ++lineNumber_;
+    if (!text.empty() && text.back() == '\r') {
+        text.remove_suffix(1);
+    }
+    if (text.find_first_not_of(" \t") == std::string_view::npos) {
+        return;
+    }
+    if (parseJsonLine(text, record_, why_)) {
+        sink_(record_);
+        return;
+    }
+    const std::string whyWhole = why_;
+    // Records cut short by a power cut or a full disk have the next record that was written
+    // whole right after them on the same line. Every record begins so, and no text inside one
+    // can (its quotes are escaped): the line is read again record by record.
+    int kept = 0;
+    int cut = 0;
+    bool cutFirst = false;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t next = text.find(kRecordStart, from + 1);
+        if (next == std::string_view::npos) {
+            next = text.size();
+        }
+        if (from == 0 && next == text.size()) {
+            break;
+        }
+        if (parseJsonLine(text.substr(from, next - from), record_, why_)) {
+            sink_(record_);
+            ++kept;
+        } else {
+            cutFirst = cutFirst || (cut == 0 && kept == 0);
+            ++cut;
+        }
+        from = next;
+    }
+    if (kept == 0) {
+        // A last line that is whole JSON was not cut: its own fault is told.
+        if (lastUnended && whyWhole == kNotJson) {
+            warn(lineNumber_, "the last record is cut off (its writing was interrupted); skipped");
+        } else {
+            warn(lineNumber_, whyWhole + "; line skipped");
+        }
+    } else if (kept == 1 && cut == 1 && cutFirst) {
+        warn(lineNumber_, "a cut-off record before the one on this line is skipped");
+    } else {
+        warn(lineNumber_, std::to_string(cut) + " cut-off record" + (cut == 1 ? "" : "s") +
+                              " on this line skipped, " + std::to_string(kept) + " read");
+    }
+}
+
+std::vector<ResultRecord> readResults(std::string_view text, const std::string& name,
+                                      std::ostream& warnings) {
+    std::vector<ResultRecord> records;
+    ResultsReader reader(name, warnings, [&](const ResultRecord& r) { records.push_back(r); });
+    reader.feed(text);
+    reader.finish();
+    return records;
+}
+
+}  // namespace zorvin
