@@ -1,5 +1,7 @@
 #include "platform/SafeText.h"
 
+#include "text/Utf8.h"
+
 namespace zorvin {
 
 namespace {
@@ -17,37 +19,12 @@ std::size_t printableSequence(std::string_view text, std::size_t i) {
     if (b0 >= 0x20 && b0 < 0x7F) {
         return 1;
     }
-    std::size_t extra = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-        least = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-        least = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-        least = 0x10000;
-    } else {
+    if (b0 < 0x80) {
         return 0;
     }
-    if (i + extra >= text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            return 0;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    const bool valid = cp >= least && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    const Utf8Prefix p = utf8Prefix(text.substr(i));
     // U+0080..U+009F are the C1 controls.
-    return valid && cp >= 0xA0 && !isBidiControl(cp) ? extra + 1 : 0;
+    return p.kind == Utf8Prefix::Kind::Char && p.cp >= 0xA0 && !isBidiControl(p.cp) ? p.length : 0;
 }
 
 }  // namespace

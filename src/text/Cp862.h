@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/Utf8.h"
+
 namespace zorvin {
 
 // The glyph each code shows on a PC text screen. Code 0 shows as a blank.
@@ -290,51 +292,6 @@ constexpr int unicodeToCp862(char32_t cp) {
         }
     }
     return -1;
-}
-
-// Decodes the UTF-8 sequence that starts at s[i] and moves i past it. A malformed sequence
-// (overlong forms, surrogates and values past U+10FFFF included) gives -1: i then moves past its
-// lead byte only, or to the end when the text stops inside it.
-constexpr long decodeUtf8(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0;
-    std::size_t extra = 0;
-    if (b0 < 0x80) {
-        cp = b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        cp = b0 & 0x1F;
-        extra = 1;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        cp = b0 & 0x0F;
-        extra = 2;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        cp = b0 & 0x07;
-        extra = 3;
-    } else {
-        ++i;
-        return -1;
-    }
-    if (i + extra >= s.size()) {
-        i = s.size();
-        return -1;
-    }
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return -1;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    // The shortest form only (an overlong C1 81 is no "A"), and no surrogate or value past
-    // U+10FFFF: those are malformed too.
-    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return -1;
-    }
-    i += extra + 1;
-    return static_cast<long>(cp);
 }
 
 // Appends the UTF-8 form of code page 862 code c to out.

@@ -4,6 +4,7 @@
 
 #include "platform/KeyCodes.h"
 #include "text/Cp862.h"
+#include "text/Utf8.h"
 
 namespace zorvin {
 
@@ -278,42 +279,19 @@ bool KeyDecoder::decodeKeySequence(bool final) {
 }
 
 bool KeyDecoder::decodeUtf8(bool final) {
-    const auto b0 = static_cast<unsigned char>(pending_[0]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4;
-        cp = b0 & 0x07;
-    } else {
-        pending_.erase(0, 1);  // a stray continuation byte or an invalid lead
-        return true;
+    const Utf8Prefix p = utf8Prefix(pending_);
+    if (p.kind == Utf8Prefix::Kind::Truncated && !final) {
+        return false;  // the rest of the character is still on its way
     }
-    for (std::size_t k = 1; k < length; ++k) {
-        if (k >= pending_.size()) {
-            if (final) {
-                pending_.erase(0, k);
-                return true;
-            }
-            return false;
+    // A stray continuation byte, an invalid lead or a sequence cut short is dropped as far as it
+    // came; so is an overlong or out-of-range one, which no terminal sends for a typed glyph.
+    pending_.erase(0, p.length);
+    if (p.kind == Utf8Prefix::Kind::Char) {
+        const int code = unicodeToCp862(p.cp);
+        // Only characters above ASCII: a typed glyph must never become a control code.
+        if (code >= 128) {
+            push(code);
         }
-        const auto c = static_cast<unsigned char>(pending_[k]);
-        if ((c & 0xC0) != 0x80) {
-            pending_.erase(0, k);  // cut short: drop what came so far
-            return true;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    pending_.erase(0, length);
-    const int code = unicodeToCp862(cp);
-    // Only characters above ASCII: a typed glyph must never become a control code.
-    if (code >= 128) {
-        push(code);
     }
     return true;
 }
