@@ -168,16 +168,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.mute = true;
         } else if (auto display = valueOf(arg, "--display")) {
             cl.displayChosen = true;
-            if (*display == "terminal") {
-                cl.display = Display::Terminal;
-            } else if (*display == "headless") {
-                cl.display = Display::Headless;
-            } else if (*display == "window") {
-                cl.display = Display::Window;
-            } else {
-                throw UsageError("unknown display \"" + *display +
-                                 "\": use terminal, headless or window");
+            const DisplayEntry* entry = displayNamed(*display);
+            if (entry == nullptr) {
+                throw UsageError("unknown display \"" + *display + "\": use " +
+                                 displayNames(", ", " or "));
             }
+            cl.display = entry->id;
         } else if (auto keys = valueOf(arg, "--keys")) {
             cl.keysPath = needValue(*keys, "--keys");
             cl.scripted = true;
@@ -249,7 +245,9 @@ std::string usageText() {
            "Reading-comprehension drill over the passage files (*.TXT) of DIRECTORY\n"
            "(the current directory when none is given).\n"
            "\n"
-           "  --display=terminal|headless|window\n"
+           "  --display=" +
+           displayNames("|", "|") +
+           "\n"
            "                   where to show the screen (default: the terminal when started\n"
            "                   from one, a window otherwise)\n"
            "  --keys=FILE      headless and window: key tokens from FILE (\"-\" = standard\n"

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Displays.h"
 #include "displays/terminal/TerminalQuirks.h"
 #include "passage/TextEncoding.h"
 
 namespace zorvin {
-
-enum class Display { Terminal, Headless, Window };
 
 struct CommandLine {
     Display display = Display::Terminal;

@@ -1,12 +1,8 @@
 #include "app/Run.h"
 
-#include <unistd.h>
-
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -15,198 +11,20 @@
 #include "app/CommandLine.h"
 #include "app/Convert.h"
 #include "app/HandOutPage.h"
+#include "app/RunDisplay.h"
 #include "app/ScormPackage.h"
-#include "app/Startup.h"
-#include "app/SupportDir.h"
-#include "app/WindowLoader.h"
-#include "displays/headless/HeadlessPlatform.h"
-#include "displays/headless/ScriptFiles.h"
-#include "model/Program.h"
-#include "passage/Catalogue.h"
+#include "displays/headless/KeyTokens.h"
 #include "passage/Check.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
 #include "platform/SafeText.h"
-#include "platform/TextFile.h"
 #include "platform/WriteCheck.h"
 #include "results/Report.h"
 #include "results/ResultsLog.h"
-#ifdef ZORVIN_HAVE_TERMINAL
-#include "displays/terminal/TerminalPlatform.h"
-#endif
 
 namespace zorvin {
 
 namespace {
-
-// Writes "zorvin: <note>" on standard error; a note may quote a file name.
-void writeNote(const std::string& note) {
-    std::cerr << "zorvin: " << printableText(note) << '\n' << std::flush;
-}
-
-// What a run cannot go far without, checked before any display starts, so that it ends at
-// once with one line instead of after the splash and its tune. Throws FatalError, or
-// ProgramExit when there is no passage to offer.
-void checkBeforeStart(const CommandLine& cl, const SupportFiles& support) {
-    std::string start;
-    std::string reason;
-    if (!readFileStart(support.openingText, 1, start, reason)) {
-        throw FatalError(support.openingText + ": cannot read: " + reason);
-    }
-    std::vector<std::string> names;
-    if (!listPassageFiles(cl.directory, names, reason)) {
-        throw FatalError(cl.directory + ": cannot read directory: " + reason);
-    }
-    // Nothing to choose: said at once, not after the splash, its tune, the greeting and help.
-    if (names.empty()) {
-        writeNote("no passage files (*.TXT) in " + cl.directory);
-        throw ProgramExit{exitcode::kOk};
-    }
-}
-
-void runDrill(Platform& platform, const CommandLine& cl, const SupportFiles& support,
-              const std::function<void(const std::string&)>& note, ResultsLog* results,
-              bool tabForF10 = false) {
-    const auto program = std::make_unique<Program>(platform);
-    program->note = note;
-    program->tabForF10 = tabForF10;
-    program->support = support;
-    if (results != nullptr) {
-        program->exerciseEnded = [results](const ExerciseRecord& r) { results->append(r); };
-    }
-    runProgram(*program, cl.directory);
-}
-
-// A results record that could not be kept turns an orderly end into a failure, told after the
-// run so that the pupil was never stopped by it.
-int withResults(int code, const ResultsLog* results, std::string& report) {
-    if (results == nullptr || results->failure().empty()) {
-        return code;
-    }
-    report += "zorvin: " + results->failure() + "\n";
-    return code == exitcode::kOk ? exitcode::kFatal : code;
-}
-
-ScriptPaths scriptPaths(const CommandLine& cl) {
-    return {cl.keysPath, cl.screenPath, cl.eventsPath};
-}
-
-int runHeadless(const CommandLine& cl, ResultsLog* results) {
-    ScriptFiles files;
-    if (const std::string why = files.open(scriptPaths(cl), true); !why.empty()) {
-        std::cerr << "zorvin: " << why << "\n";
-        return exitcode::kFatal;
-    }
-    HeadlessPlatform platform(*files.keys, *files.screen, files.events, files.keysName,
-                              files.screenName, files.eventsName);
-    std::string report;
-    const SupportFiles support = supportFilesIn(findSupportDirectory());
-    int code = withResults(runGuarded(
-                               [&] {
-                                   checkBeforeStart(cl, support);
-                                   runDrill(platform, cl, support, writeNote, results);
-                               },
-                               report),
-                           results, report);
-    const std::string lost = platform.finish(code);
-    if (!lost.empty() && report.empty()) {
-        report = "zorvin: " + printableText(lost) + "\n";
-        code = exitcode::kFatal;
-    }
-    std::cerr << report;
-    return code;
-}
-
-#ifdef ZORVIN_HAVE_WINDOW
-int runWindow(const CommandLine& cl, ResultsLog* results) {
-    WindowOptions options;
-    if (cl.animMs) {
-        options.animMs = *cl.animMs;
-    }
-    options.mute = cl.mute;
-    options.scale = cl.scale;
-    options.scripted = cl.scripted;
-    options.script = scriptPaths(cl);
-    options.pngPattern = cl.pngPattern;
-    std::unique_ptr<WindowDisplay> display;
-    std::string report;
-    const SupportFiles support = supportFilesIn(findSupportDirectory());
-    const int code = withResults(runGuarded(
-                                     [&] {
-                                         checkBeforeStart(cl, support);
-                                         display = openWindowDisplay(options);
-                                         runDrill(*display, cl, support, writeNote, results);
-                                     },
-                                     report),
-                                 results, report);
-    if (display) {
-        display->finish(code);
-        display.reset();
-    }
-    std::cerr << report;
-    return code;
-}
-
-// A desktop the window could open on: the terminal's messages offer it then.
-// Only the terminal display asks, and a build may have the window without the terminal.
-[[maybe_unused]] bool desktopAtHand() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Started from a terminal (not from the desktop menu, which gives the program none).
-bool startedFromTerminal() {
-    return ::isatty(STDIN_FILENO) != 0 || ::isatty(STDOUT_FILENO) != 0 ||
-           ::isatty(STDERR_FILENO) != 0;
-}
-#endif
-
-int runTerminal([[maybe_unused]] const CommandLine& cl, [[maybe_unused]] ResultsLog* results) {
-#ifdef ZORVIN_HAVE_TERMINAL
-    TerminalOptions options;
-    if (cl.animMs) {
-        options.animMs = *cl.animMs;
-    }
-    options.mute = cl.mute;
-    const TerminalQuirks quirks = detectTerminalQuirks(std::getenv);
-    options.bidi = cl.bidi.value_or(quirks.bidi);
-    options.askToGrow = quirks.growsWhenAsked;
-#ifdef ZORVIN_HAVE_WINDOW
-    options.offerWindow = desktopAtHand();
-#endif
-    std::string report;
-    // Notes wait while the display owns the terminal, so that they neither spoil the screen
-    // nor vanish under it.
-    std::vector<std::string> notes;
-    const SupportFiles support = supportFilesIn(findSupportDirectory());
-    const int code = withResults(
-        runGuarded(
-            [&] {
-                checkBeforeStart(cl, support);
-                const std::unique_ptr<Platform> platform = makeTerminalPlatform(options);
-                runDrill(
-                    *platform, cl, support,
-                    [&notes](const std::string& note) { notes.push_back(note); }, results,
-                    quirks.takesF10);
-            },
-            report),
-        results, report);
-    for (const std::string& note : notes) {
-        writeNote(note);
-    }
-    std::cerr << report;
-    return code;
-#else
-    std::cerr << "zorvin: the terminal display is not built into this program; use "
-                 "--display=headless\n";
-    return exitcode::kUsage;
-#endif
-}
 
 // What standard output was given, flushed: code when all of it was written, else 1 with the
 // reason on standard error.
@@ -324,28 +142,7 @@ int runZorvin(const std::vector<std::string>& args) {
             return exitcode::kFatal;
         }
     }
-    ResultsLog* log = results ? &*results : nullptr;
-    Display display = cl.display;
-#ifdef ZORVIN_HAVE_WINDOW
-    if (!cl.displayChosen && !startedFromTerminal()) {
-        display = Display::Window;
-    }
-#endif
-    switch (display) {
-        case Display::Headless:
-            return runHeadless(cl, log);
-        case Display::Window:
-#ifdef ZORVIN_HAVE_WINDOW
-            return runWindow(cl, log);
-#else
-            std::cerr << "zorvin: the window display is not built into this program; use "
-                         "--display=terminal or --display=headless\n";
-            return exitcode::kUsage;
-#endif
-        case Display::Terminal:
-            break;
-    }
-    return runTerminal(cl, log);
+    return runDisplay(displayEntry(startingDisplay(cl)), cl, results ? &*results : nullptr);
 }
 
 }  // namespace zorvin

@@ -10,8 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "app/Run.h"
-#include "app/Startup.h"
+#include "app/DrillRun.h"
 #include "app/SupportDir.h"
 #include "displays/headless/KeyTokens.h"
 #include "displays/headless/ScreenDump.h"
@@ -98,25 +97,24 @@ int main(int argc, char** argv) {
     const std::string pupil = argc > 1 ? argv[1] : "";
     const std::string machine = argc > 2 ? argv[2] : "web page";
     platform = std::make_unique<zorvin::WebPlatform>();
+    zorvin::DrillSetup setup;
+    setup.directory = "/passages";
+    setup.support = zorvin::supportFilesIn("/support");
+    // Every ended exercise goes to the learning platform (when the page is in one), then into
+    // the browser's records with what the platform answered, before its board.
+    setup.exerciseEnded = [keep =
+                               keepRecordsInPage(pupil, machine)](const zorvin::ExerciseRecord& r) {
+        zorvin_host_exercise_ended(zorvin::pageRecordJson(r).c_str());
+        keep(r);
+    };
+    // Notes (files left out of the list, say) go to the browser's console.
+    setup.note = [](const std::string& note) { std::cerr << "zorvin: " << note << '\n'; };
+    // The page has no command line, checks nothing before the start (its host put the files
+    // in) and cannot end the run as the program's displays do: it keeps its display and the
+    // program object, for the redraws and the last screen it asks for after the end.
     std::string report;
-    const int code = zorvin::runGuarded(
-        [&] {
-            program = std::make_unique<zorvin::Program>(*platform);
-            program->support = zorvin::supportFilesIn("/support");
-            // Every ended exercise goes to the learning platform (when the page is in one),
-            // then into the browser's records with what the platform answered, before its board.
-            program->exerciseEnded =
-                [keep = keepRecordsInPage(pupil, machine)](const zorvin::ExerciseRecord& r) {
-                    zorvin_host_exercise_ended(zorvin::pageRecordJson(r).c_str());
-                    keep(r);
-                };
-            // Notes (files left out of the list, say) go to the browser's console.
-            program->note = [](const std::string& note) {
-                std::cerr << "zorvin: " << note << '\n';
-            };
-            zorvin::runProgram(*program, "/passages");
-        },
-        report);
+    const int code = zorvin::runDrill(
+        setup, []() -> zorvin::Platform& { return *platform; }, report, &program);
     platform->present();
     zorvin_host_ended(code, report.c_str());
     return code;

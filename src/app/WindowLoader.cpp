@@ -60,12 +60,6 @@ std::unique_ptr<WindowDisplay> openWindowDisplay(const WindowOptions& options) {
     return std::unique_ptr<WindowDisplay>(create(options));
 }
 
-#else
-
-std::unique_ptr<WindowDisplay> openWindowDisplay(const WindowOptions&) {
-    throw FatalError("the window display is not built into this program");
-}
-
 #endif
 
 }  // namespace zorvin

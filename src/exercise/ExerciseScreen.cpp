@@ -66,7 +66,7 @@ void drawExerciseScreen(Program& program) {
     screen.currentAttr = kScreenAttr;
     screen.clearWindow();
     writeCentered(screen, 1, titleRowText(passageTitle(program), w), kTitleAttr);
-    const std::string hints = keyHintText(w, program.tabForF10);
+    const std::string hints = keyHintText(w, program.platform.keepsF10());
     if (w >= 80) {
         writeCentered(screen, Screen::kRows, hints, kTitleAttr);
     } else {

@@ -37,8 +37,6 @@ struct Program {
     PaneCorners panes = layoutFor(80).panes();
     Random random;
     SupportFiles support;
-    // The terminal keeps F10 for itself: the key hints name Tab, its stand-in.
-    bool tabForF10 = false;
     // The help picture, built on its first showing and kept for the whole run.
     std::optional<ScreenBlock> helpImage;
     ScreenSave dictionaryScreen;

@@ -31,6 +31,10 @@ class Platform {
     virtual std::uint32_t clockMs() = 0;
     // One step of a box animation has been drawn; a real display shows and paces it.
     virtual void frameDrawn() = 0;
+
+    // The display keeps F10 for itself (a terminal that opens its own menu on it), so the key
+    // hints name Tab, which stands in for it.
+    virtual bool keepsF10() const { return false; }
 };
 
 }  // namespace zorvin

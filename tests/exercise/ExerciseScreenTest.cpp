@@ -13,7 +13,7 @@ namespace {
 
 struct Laid {
     explicit Laid(const std::string& title, bool tabForF10 = false) : program(fake) {
-        program.tabForF10 = tabForF10;
+        fake.f10Kept = tabForF10;
         PassageBuilder().title(title).line("x").into(program);
         drawExerciseScreen(program);
     }

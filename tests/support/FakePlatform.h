@@ -57,6 +57,7 @@ class FakePlatform : public Platform {
     void bell() override { ++bells; }
     std::uint32_t clockMs() override { return clock; }
     void frameDrawn() override { ++frames; }
+    bool keepsF10() const override { return f10Kept; }
 
     void noteWait() {
         if (screen_ != nullptr && screen_->cursor().visible) {
@@ -84,6 +85,8 @@ class FakePlatform : public Platform {
     int bells = 0;
     int frames = 0;
     std::uint32_t clock = 0;
+    // Answers keepsF10: a display that keeps F10 for itself.
+    bool f10Kept = false;
 };
 
 // Key codes of extended keys, as the second code after 0, and the plain keys the tests type.

@@ -9,6 +9,8 @@
 //    Tab standing in for F1 and F10 (TypedKeys);
 //  - tones through the shared tone generator (silent with --mute, still taking their time),
 //    the bell at once, box animations paced by --anim-ms;
+//  - tell the core when the terminal keeps F10 for its own menu (VTE), so the key hints name
+//    Tab;
 //  - a notice while the terminal is smaller than the screen (Esc there ends the run), a layout
 //    again after a resize, a redraw after Ctrl-Z and resume;
 //  - give the terminal back on every way out, signals and fatal errors included.
@@ -30,7 +32,11 @@ namespace {
 class TerminalPlatform : public Platform {
   public:
     explicit TerminalPlatform(const TerminalOptions& options)
-        : tone_(options.mute), output_(options), wait_(output_, tone_), animMs_(options.animMs) {}
+        : tone_(options.mute),
+          output_(options),
+          wait_(output_, tone_),
+          animMs_(options.animMs),
+          keepsF10_(options.keepsF10) {}
     ~TerminalPlatform() override { tone_.idle(); }
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
@@ -44,6 +50,7 @@ class TerminalPlatform : public Platform {
     void bell() override { output_.bell(); }
     std::uint32_t clockMs() override;
     void frameDrawn() override { wait_.frameDrawn(animMs_); }
+    bool keepsF10() const override { return keepsF10_; }
 
   private:
     // The tone is made before the terminal is taken and outlives its restore.
@@ -51,6 +58,7 @@ class TerminalPlatform : public Platform {
     TerminalOutput output_;
     TerminalWait wait_;
     int animMs_;
+    bool keepsF10_;
 };
 
 std::uint32_t TerminalPlatform::clockMs() {

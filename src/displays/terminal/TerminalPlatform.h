@@ -19,6 +19,9 @@ struct TerminalOptions {
     // The drill's own window can be opened here: the notice of a terminal too small and the
     // message of an unknown terminal name it.
     bool offerWindow = false;
+    // The terminal opens its own menu on F10 (TerminalQuirks): the core is told, so that the
+    // key hints name Tab.
+    bool keepsF10 = false;
 };
 
 // The real terminal through ncursesw (and SDL2 audio, loaded at the first tone). Throws FatalError
