@@ -1,8 +1,9 @@
 #pragma once
 // The one owning program object: one screen, one chosen passage, one exercise state. It holds
 // the parts that the flows share; each operation is handed the parts it reads (the screen with
-// its display as a Console), and only the exercise's own flow, whose key reader reaches the
-// help page, the dictionary and the pane, is handed the whole. There are no mutable globals.
+// its display as a Console). Below the start-up, only the exercise's own flow, whose key reader
+// reaches the help page, the dictionary and the pane, is handed the whole. There are no mutable
+// globals.
 
 #include <functional>
 #include <optional>
