@@ -11,7 +11,7 @@ namespace zorvin {
 struct Program;
 
 // One whole exercise over the loaded passage, results board and review included. The exercise
-// is the program's flow: it reads and moves every part of the program but the start-up note.
+// is the program's flow: it reads or changes every part of the program but the start-up note.
 void runExercise(Program& program);
 
 // The exercise's key reader: 1-3 and 27 are returned; F1, F10, Up and Down act and give 0.
