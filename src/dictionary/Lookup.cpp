@@ -3,7 +3,7 @@
 #include "dictionary/DictionaryFile.h"
 #include "dictionary/PanelTexts.h"
 #include "dictionary/Picker.h"
-#include "model/Program.h"
+#include "model/ChosenPassage.h"
 #include "platform/KeyCodes.h"
 #include "platform/TextFile.h"
 #include "screen/Boxes.h"
@@ -24,31 +24,28 @@ constexpr int kHintPauseMs = 600;
 constexpr int kFileMessageMs = 1000;
 
 // The question pane with its frame and the key-hint row below it: the whole panel.
-void setPanelWindow(Program& program) {
-    const PaneCorners& p = program.panes;
-    program.screen.setWindow(cornerCol(p.questionPaneTL) - 1, cornerRow(p.questionPaneTL) - 1,
-                             cornerCol(p.questionPaneBR) + 1, cornerRow(p.questionPaneBR) + 2);
+void setPanelWindow(Screen& screen, const PaneCorners& p) {
+    screen.setWindow(cornerCol(p.questionPaneTL) - 1, cornerRow(p.questionPaneTL) - 1,
+                     cornerCol(p.questionPaneBR) + 1, cornerRow(p.questionPaneBR) + 2);
 }
 
 // The panel's rows, as the pupil reads them, over the passage the screen still shows.
-void tellPanel(Program& program) {
-    const PaneCorners& p = program.panes;
-    ScreenMeaning& meaning = program.screen.meaning();
+void tellPanel(Screen& screen, const PaneCorners& p) {
+    ScreenMeaning& meaning = screen.meaning();
     meaning.kind = ScreenKind::Dictionary;
     meaning.choices.clear();
     meaning.highlighted = 0;
     meaning.messageTitle.clear();
-    meaning.message = readingJoined(
-        readingRows(program.screen, cornerCol(p.questionPaneTL), cornerRow(p.questionPaneTL),
-                    cornerCol(p.questionPaneBR), cornerRow(p.questionPaneBR)));
+    meaning.message =
+        readingJoined(readingRows(screen, cornerCol(p.questionPaneTL), cornerRow(p.questionPaneTL),
+                                  cornerCol(p.questionPaneBR), cornerRow(p.questionPaneBR)));
     meaning.focusCol = cornerCol(p.questionPaneBR) - 4;
     meaning.focusRow = cornerRow(p.questionPaneTL);
 }
 
-void setQuestionPane(Program& program) {
-    const PaneCorners& p = program.panes;
-    program.screen.setWindow(cornerCol(p.questionPaneTL), cornerRow(p.questionPaneTL),
-                             cornerCol(p.questionPaneBR), cornerRow(p.questionPaneBR));
+void setQuestionPane(Screen& screen, const PaneCorners& p) {
+    screen.setWindow(cornerCol(p.questionPaneTL), cornerRow(p.questionPaneTL),
+                     cornerCol(p.questionPaneBR), cornerRow(p.questionPaneBR));
 }
 
 // Any key press, an extended key with both of its codes.
@@ -61,63 +58,57 @@ void waitForKey(Platform& platform) {
 // ends the run.
 class PanelGuard {
   public:
-    PanelGuard(Program& program, int savedLine) : program_(program), savedLine_(savedLine) {}
+    PanelGuard(ExerciseState& ex, int savedLine) : ex_(ex), savedLine_(savedLine) {}
     PanelGuard(const PanelGuard&) = delete;
     PanelGuard& operator=(const PanelGuard&) = delete;
-    ~PanelGuard() { program_.exercise.currentLine = savedLine_; }
+    ~PanelGuard() { ex_.currentLine = savedLine_; }
 
   private:
-    Program& program_;
+    ExerciseState& ex_;
     int savedLine_;
 };
 
-void lookUpPickedWord(Program& program, TextFile& dictionary, const DictionaryState& state,
-                      const PanelTexts& texts) {
-    Screen& screen = program.screen;
-    const DictMarker picked = pickedEntry(program, state);
-    const std::string number = entryNumber(program.passage.line(picked.line), picked.column);
-    setQuestionPane(program);
+void lookUpPickedWord(Console console, const Passage& passage, const PaneCorners& p,
+                      TextFile& dictionary, const DictionaryState& state, const PanelTexts& texts) {
+    Screen& screen = console.screen;
+    const DictMarker picked = pickedEntry(passage, state);
+    const std::string number = entryNumber(passage.line(picked.line), picked.column);
+    setQuestionPane(screen, p);
     const auto entry = findEntry(dictionary, number);
     if (entry) {
         // The same right edge as the pane, a left edge that cuts a long line inside the panel;
         // the cursor stays on the top row, as a "#" in the line expects.
-        const PaneCorners& p = program.panes;
         screen.setWindow(kLookupLeftColumn, cornerRow(p.questionPaneTL),
                          cornerCol(p.questionPaneBR), cornerRow(p.questionPaneBR));
         writeMarkedRight(screen, 2, 2, *entry, kEntryAttr);
-        setQuestionPane(program);
+        setQuestionPane(screen, p);
     } else {
         writeMarkedRight(screen, 2, 2, texts.notFound, kEntryAttr);
     }
     writeCentered(screen, 3, texts.clearHint, kFrameAttr);
     writeCentered(screen, 4, texts.anyKey, kFrameAttr);
-    tellPanel(program);
-    waitForKey(program.platform);
+    tellPanel(screen, p);
+    waitForKey(console.platform);
 }
 
 }  // namespace
 
-void runDictionary(Program& program) {
-    Screen& screen = program.screen;
-    Platform& platform = program.platform;
-    ExerciseState& ex = program.exercise;
+void runDictionary(Console console, const ChosenPassage& chosen, ExerciseState& ex,
+                   const PaneCorners& panes) {
+    Screen& screen = console.screen;
+    Platform& platform = console.platform;
+    const Passage& passage = chosen.passage;
     const PanelTexts& texts = panelTexts(screen.width());
 
-    setPanelWindow(program);
+    setPanelWindow(screen, panes);
     screen.currentAttr = kPanelAttr;
     screen.clearWindow();
-    openBox(program.console(), program.panes.questionPaneTL, program.panes.questionPaneBR,
-            kFrameAttr);
+    openBox(console, panes.questionPaneTL, panes.questionPaneBR, kFrameAttr);
 
-    const int selected = program.selectedPassage;
-    const std::string_view passagePath =
-        selected >= 1 && selected <= kMaxPassages
-            ? textOf(program.catalogue.passagePaths[static_cast<std::size_t>(selected)])
-            : std::string_view();
     TextFile dictionary;
-    if (!openDictionary(dictionary, passagePath)) {
+    if (!openDictionary(dictionary, chosen.path())) {
         writeMarkedRight(screen, 1, 1, texts.fileMissing, kFileMessageAttr);
-        tellPanel(program);
+        tellPanel(screen, panes);
         platform.delay(kFileMessageMs);
         return;
     }
@@ -126,44 +117,44 @@ void runDictionary(Program& program) {
     state.viewTop = ex.currentLine - ex.paneRow + 1;
     state.viewBottom = ex.currentLine;
     state.savedLine = ex.currentLine;
-    const PanelGuard guard(program, state.savedLine);
+    const PanelGuard guard(ex, state.savedLine);
     if (ex.passageFinished) {
         ex.currentLine = ex.reviewLine;  // in the review the whole text can be picked from
     }
-    state.pickedMarker = firstMarkerInView(program, state);
+    state.pickedMarker = firstMarkerInView(passage, state);
 
     // Past the last marker there is no word to show: the end entry names no line.
-    const bool shown = state.pickedMarker <= program.passage.markerCount &&
-                       showMarkedWord(program, state, kFirstPickAttr);
+    const bool shown = state.pickedMarker <= passage.markerCount &&
+                       showMarkedWord(screen, passage, ex, panes, state, kFirstPickAttr);
     if (!shown) {
-        setPanelWindow(program);
+        setPanelWindow(screen, panes);
         writeCentered(screen, 3, texts.noDictionary, kNoWordsAttr);
         writeCentered(screen, 5, texts.anyKey, kFrameAttr);
-        tellPanel(program);
+        tellPanel(screen, panes);
         waitForKey(platform);
         return;
     }
 
     int key = 0;
     do {
-        setQuestionPane(program);
+        setQuestionPane(screen, panes);
         writeMarkedRight(screen, 2, 2, texts.clearLookup, kHintAttr);
         writeCentered(screen, 4, texts.escHint, kHintAttr);
         platform.delay(kHintPauseMs);
         writeCentered(screen, 3, texts.arrowsHint, kHintAttr);
-        showMarkedWord(program, state, kPickAttr);
-        tellPanel(program);
+        showMarkedWord(screen, passage, ex, panes, state, kPickAttr);
+        tellPanel(screen, panes);
 
         key = platform.readKey();
         if (key == 0) {
             const int scan = platform.readKey();
             if (scan == keys::kUp || scan == keys::kRight) {
-                pickPreviousWord(program, state);
+                pickPreviousWord(screen, passage, ex, panes, state);
             } else if (scan == keys::kDown || scan == keys::kLeft) {
-                pickNextWord(program, state);
+                pickNextWord(screen, passage, ex, panes, state);
             }
         } else if (key == keys::kEnter) {
-            lookUpPickedWord(program, dictionary, state, texts);
+            lookUpPickedWord(console, passage, panes, dictionary, state, texts);
         }
     } while (key != keys::kEsc);
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/Program.h"
 #include "screen/LineWriter.h"
 #include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
@@ -14,18 +13,17 @@ namespace zorvin {
 
 namespace {
 
-std::string currentTag(const Program& program) {
-    return gapTag(program.exercise.currentGap);
+std::string currentTag(const ExerciseState& ex) {
+    return gapTag(ex.currentGap);
 }
 
-void setTextPane(Program& program) {
-    const PaneCorners& p = program.panes;
-    program.screen.setWindow(cornerCol(p.textPaneTL), cornerRow(p.textPaneTL),
-                             cornerCol(p.textPaneBR), cornerRow(p.textPaneBR));
+void setTextPane(Screen& screen, const PaneCorners& p) {
+    screen.setWindow(cornerCol(p.textPaneTL), cornerRow(p.textPaneTL), cornerCol(p.textPaneBR),
+                     cornerRow(p.textPaneBR));
 }
 
-int paneHeight(const Program& program) {
-    return cornerRow(program.panes.textPaneBR) - cornerRow(program.panes.textPaneTL) + 1;
+int paneHeight(const PaneCorners& panes) {
+    return cornerRow(panes.textPaneBR) - cornerRow(panes.textPaneTL) + 1;
 }
 
 // Moves the cursor to the pane's top row, where insert and delete act on the whole pane.
@@ -36,10 +34,10 @@ void toPaneTop(Screen& screen) {
 
 }  // namespace
 
-int firstMarkerInView(const Program& program, const DictionaryState& state) {
+int firstMarkerInView(const Passage& passage, const DictionaryState& state) {
     int count = 1;
     for (int n = 1; n <= state.viewTop - 1; ++n) {
-        for (char c : program.passage.line(n)) {
+        for (char c : passage.line(n)) {
             if (c == '}') {
                 ++count;
             }
@@ -48,37 +46,37 @@ int firstMarkerInView(const Program& program, const DictionaryState& state) {
     return count;
 }
 
-DictMarker pickedEntry(const Program& program, const DictionaryState& state) {
+DictMarker pickedEntry(const Passage& passage, const DictionaryState& state) {
     if (state.pickedMarker < 1 || state.pickedMarker > kMaxMarkers + 1) {
         return DictMarker{0, 1};
     }
-    return program.passage.dictMarkers[static_cast<std::size_t>(state.pickedMarker)];
+    return passage.dictMarkers[static_cast<std::size_t>(state.pickedMarker)];
 }
 
-void pickerScrollUp(Program& program, DictionaryState& state) {
-    Screen& screen = program.screen;
-    setTextPane(program);
-    const int line = pickedEntry(program, state).line;
+void pickerScrollUp(Screen& screen, const Passage& passage, const ExerciseState& ex,
+                    const PaneCorners& panes, DictionaryState& state) {
+    setTextPane(screen, panes);
+    const int line = pickedEntry(passage, state).line;
     while (line >= 1 && line <= state.viewTop) {
         toPaneTop(screen);
         screen.insertLine();
-        writeMarkedRight(screen, 1, 1, prepareMarkedLine(program, state.viewTop - 1), kPaneAttr);
+        writeMarkedRight(screen, 1, 1, prepareMarkedLine(passage, ex, state.viewTop - 1),
+                         kPaneAttr);
         --state.viewTop;
         --state.viewBottom;
     }
 }
 
-void pickerScrollDown(Program& program, DictionaryState& state) {
-    Screen& screen = program.screen;
-    const ExerciseState& ex = program.exercise;
-    setTextPane(program);
-    const std::string tag = currentTag(program);
-    const int line = pickedEntry(program, state).line;
+void pickerScrollDown(Screen& screen, const Passage& passage, const ExerciseState& ex,
+                      const PaneCorners& panes, DictionaryState& state) {
+    setTextPane(screen, panes);
+    const std::string tag = currentTag(ex);
+    const int line = pickedEntry(passage, state).line;
     while (ex.currentLine > state.viewBottom && line >= state.viewBottom) {
         const int n = state.viewBottom + 1;
         // The text section's end line is never shown, also when the review opens the whole
         // text to the pick and the pick is on the line before it.
-        if (contains(program.passage.line(n), kSectionEnd)) {
+        if (contains(passage.line(n), kSectionEnd)) {
             break;
         }
         toPaneTop(screen);
@@ -86,45 +84,45 @@ void pickerScrollDown(Program& program, DictionaryState& state) {
         std::string text;
         if (n == ex.currentLine) {
             // Nothing beyond the current gap is shown.
-            const std::string_view whole = program.passage.line(n);
+            const std::string_view whole = passage.line(n);
             const int tagPos = posOf(whole, tag);
             const std::string_view part =
                 tagPos > 0 ? whole.substr(static_cast<std::size_t>(tagPos - 1)) : whole;
-            text = prepareMarkedText(program, cut(part, bytesOfChars(part, kMaxModelText)), n);
+            text = prepareMarkedText(passage, ex, cut(part, bytesOfChars(part, kMaxModelText)), n);
         } else {
-            text = prepareMarkedLine(program, n);
+            text = prepareMarkedLine(passage, ex, n);
         }
         writeMarkedRight(screen, 1, ex.paneRow, text, kPaneAttr);
         ++state.viewTop;
         ++state.viewBottom;
     }
-    const DictMarker picked = pickedEntry(program, state);
-    const int tagPos = posOf(program.passage.line(ex.currentLine), tag);
+    const DictMarker picked = pickedEntry(passage, state);
+    const int tagPos = posOf(passage.line(ex.currentLine), tag);
     if (picked.line > ex.currentLine || (picked.line == ex.currentLine && picked.column < tagPos)) {
         --state.pickedMarker;
     }
 }
 
-bool showMarkedWord(Program& program, DictionaryState& state, Attr attr) {
-    Screen& screen = program.screen;
-    setTextPane(program);
-    if (pickedEntry(program, state).line < state.viewTop) {
-        pickerScrollUp(program, state);
+bool showMarkedWord(Screen& screen, const Passage& passage, const ExerciseState& ex,
+                    const PaneCorners& panes, DictionaryState& state, Attr attr) {
+    setTextPane(screen, panes);
+    if (pickedEntry(passage, state).line < state.viewTop) {
+        pickerScrollUp(screen, passage, ex, panes, state);
     }
-    if (pickedEntry(program, state).line >= state.viewBottom) {
-        pickerScrollDown(program, state);
+    if (pickedEntry(passage, state).line >= state.viewBottom) {
+        pickerScrollDown(screen, passage, ex, panes, state);
     }
-    if (pickedEntry(program, state).line < state.viewTop) {
-        pickerScrollUp(program, state);
+    if (pickedEntry(passage, state).line < state.viewTop) {
+        pickerScrollUp(screen, passage, ex, panes, state);
     }
-    setTextPane(program);
-    const DictMarker picked = pickedEntry(program, state);
+    setTextPane(screen, panes);
+    const DictMarker picked = pickedEntry(passage, state);
     const int row = picked.line - state.viewTop + 1;
-    if (row < 1 || row > paneHeight(program)) {
+    if (row < 1 || row > paneHeight(panes)) {
         return false;
     }
-    const std::string_view text = program.passage.line(picked.line);
-    const int tagPos = posOf(text, currentTag(program));
+    const std::string_view text = passage.line(picked.line);
+    const int tagPos = posOf(text, currentTag(ex));
     const int stop = tagPos > 0 ? tagPos : 1;
     // Cells left of the pane's first column are never written: a longer line is cut there.
     const int lastCol = screen.windowWidth() - 3;
@@ -165,20 +163,22 @@ bool showMarkedWord(Program& program, DictionaryState& state, Attr attr) {
     return painted;
 }
 
-void pickPreviousWord(Program& program, DictionaryState& state) {
-    showMarkedWord(program, state, 0);
+void pickPreviousWord(Screen& screen, const Passage& passage, const ExerciseState& ex,
+                      const PaneCorners& panes, DictionaryState& state) {
+    showMarkedWord(screen, passage, ex, panes, state, 0);
     if (state.pickedMarker > 1) {
         --state.pickedMarker;
     }
-    showMarkedWord(program, state, kPickAttr);
+    showMarkedWord(screen, passage, ex, panes, state, kPickAttr);
 }
 
-void pickNextWord(Program& program, DictionaryState& state) {
-    showMarkedWord(program, state, 0);
-    if (state.pickedMarker < program.passage.markerCount) {
+void pickNextWord(Screen& screen, const Passage& passage, const ExerciseState& ex,
+                  const PaneCorners& panes, DictionaryState& state) {
+    showMarkedWord(screen, passage, ex, panes, state, 0);
+    if (state.pickedMarker < passage.markerCount) {
         ++state.pickedMarker;
     }
-    showMarkedWord(program, state, kPickAttr);
+    showMarkedWord(screen, passage, ex, panes, state, kPickAttr);
 }
 
 }  // namespace zorvin

@@ -1,7 +1,6 @@
 #include "exercise/ExerciseMeaning.h"
 
 #include "exercise/ExerciseTexts.h"
-#include "model/Program.h"
 #include "platform/KeyCodes.h"
 #include "screen/Meaning.h"
 #include "screen/TextHelpers.h"
@@ -10,20 +9,13 @@ namespace zorvin {
 
 namespace {
 
-std::string titleOf(const Program& program) {
-    const int n = program.selectedPassage;
-    if (n < 1 || n > kMaxPassages) {
-        return {};
-    }
-    return readingOf(program.screen,
-                     textOf(program.catalogue.passageTitles[static_cast<std::size_t>(n)]));
+std::string titleOf(const Screen& screen, const ChosenPassage& chosen) {
+    return readingOf(screen, chosen.title());
 }
 
 // Lines 1 to last, whole, then the part of line `last + 1` before tag (in reading order).
-std::vector<std::string> revealedLines(const Program& program, int whole, int partial,
-                                       const std::string& tag) {
-    const Screen& screen = program.screen;
-    const Passage& passage = program.passage;
+std::vector<std::string> revealedLines(const Screen& screen, const Passage& passage, int whole,
+                                       int partial, const std::string& tag) {
     std::vector<std::string> lines;
     for (int n = 1; n <= whole && n <= passage.lineCount; ++n) {
         std::string line = readingOf(screen, passage.line(n), Markup::Passage);
@@ -48,24 +40,22 @@ std::vector<std::string> revealedLines(const Program& program, int whole, int pa
 
 }  // namespace
 
-void tellPassage(Program& program, const AnswerOrder* order) {
-    Screen& screen = program.screen;
-    const ExerciseState& ex = program.exercise;
+void tellPassage(Screen& screen, const ChosenPassage& chosen, const ExerciseState& ex,
+                 const PaneCorners& panes, const AnswerOrder* order) {
     ScreenMeaning& meaning = screen.meaning();
     meaning = {};
     meaning.kind = ScreenKind::Passage;
-    meaning.title = titleOf(program);
-    meaning.text =
-        revealedLines(program, ex.currentLine - 1, ex.currentLine, gapTag(ex.currentGap));
+    meaning.title = titleOf(screen, chosen);
+    meaning.text = revealedLines(screen, chosen.passage, ex.currentLine - 1, ex.currentLine,
+                                 gapTag(ex.currentGap));
     if (order == nullptr) {
         return;
     }
-    const PaneCorners& panes = program.panes;
     for (int i = 1; i <= 3; ++i) {
         const int top = cornerRow(panes.questionPaneTL) + 2 * i - 2;
         const int answer = (*order)[static_cast<std::size_t>(i)];
-        const auto& stored = program.passage.answerTexts[static_cast<std::size_t>(ex.currentGap)]
-                                                        [static_cast<std::size_t>(answer)];
+        const auto& stored = chosen.passage.answerTexts[static_cast<std::size_t>(ex.currentGap)]
+                                                       [static_cast<std::size_t>(answer)];
         // The answer's "." is the window's number label, which the choice gives apart.
         std::string text = readingOf(screen, textOf(stored));
         const auto start = text.find_first_not_of(". ");
@@ -80,19 +70,18 @@ void tellPassage(Program& program, const AnswerOrder* order) {
     meaning.focusRow = cornerRow(panes.questionPaneTL) - 1;
 }
 
-void tellReview(Program& program) {
-    ScreenMeaning& meaning = program.screen.meaning();
+void tellReview(Screen& screen, const ChosenPassage& chosen) {
+    ScreenMeaning& meaning = screen.meaning();
     meaning = {};
     meaning.kind = ScreenKind::Review;
-    meaning.title = titleOf(program);
-    meaning.text = revealedLines(program, program.passage.lineCount, 0, {});
-    meaning.message = readingOf(program.screen, texts::reviewHint());
+    meaning.title = titleOf(screen, chosen);
+    meaning.text = revealedLines(screen, chosen.passage, chosen.passage.lineCount, 0, {});
+    meaning.message = readingOf(screen, texts::reviewHint());
 }
 
-void tellBoard(Program& program, const std::vector<std::pair<std::string, int>>& rows,
+void tellBoard(Screen& screen, const std::vector<std::pair<std::string, int>>& rows,
                std::string_view closing) {
-    const Screen& screen = program.screen;
-    ScreenMeaning& meaning = program.screen.meaning();
+    ScreenMeaning& meaning = screen.meaning();
     meaning = {};
     meaning.kind = ScreenKind::Board;
     meaning.title = readingOf(screen, texts::boardTitle());

@@ -4,7 +4,6 @@
 
 #include "exercise/ExerciseLayout.h"
 #include "exercise/ExerciseTexts.h"
-#include "model/Program.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
 #include "screen/TextHelpers.h"
@@ -16,12 +15,8 @@ namespace {
 constexpr Attr kScreenAttr = 0x10;
 constexpr Attr kTitleAttr = 0x74;
 
-std::string passageTitle(const Program& program) {
-    const int n = program.selectedPassage;
-    if (n < 1 || n > kMaxPassages) {
-        return {};
-    }
-    std::string title(textOf(program.catalogue.passageTitles[static_cast<std::size_t>(n)]));
+std::string passageTitle(const ChosenPassage& chosen) {
+    std::string title(chosen.title());
     trimSpaces(title, true, true);
     return title;
 }
@@ -56,17 +51,17 @@ std::string keyHintText(int screenWidth, bool tabForF10) {
     return out;
 }
 
-void drawExerciseScreen(Program& program) {
-    Screen& screen = program.screen;
-    program.console().setTextMode(program.passage.screenWidth == 40 ? 40 : 80);
+PaneCorners drawExerciseScreen(Console console, const ChosenPassage& chosen) {
+    Screen& screen = console.screen;
+    console.setTextMode(chosen.passage.screenWidth == 40 ? 40 : 80);
     screen.hideCursor();
     const int w = screen.width();
 
     screen.setWindow(1, 1, w, Screen::kRows);
     screen.currentAttr = kScreenAttr;
     screen.clearWindow();
-    writeCentered(screen, 1, titleRowText(passageTitle(program), w), kTitleAttr);
-    const std::string hints = keyHintText(w, program.platform.keepsF10());
+    writeCentered(screen, 1, titleRowText(passageTitle(chosen), w), kTitleAttr);
+    const std::string hints = keyHintText(w, console.platform.keepsF10());
     if (w >= 80) {
         writeCentered(screen, Screen::kRows, hints, kTitleAttr);
     } else {
@@ -78,12 +73,12 @@ void drawExerciseScreen(Program& program) {
     }
 
     const ScreenLayout layout = layoutFor(w);
-    openBox(program.console(), layout.textFrameTL, layout.textFrameBR, kPaneBoxAttr, {},
+    openBox(console, layout.textFrameTL, layout.textFrameBR, kPaneBoxAttr, {},
             {texts::textPaneFooter(), Align::Centre, kPaneBoxAttr});
     const Attr questionAttr = static_cast<Attr>(kAnswerAttrs[0] + 0x0F);
-    openBox(program.console(), layout.questionFrameTL, layout.questionFrameBR, questionAttr, {},
+    openBox(console, layout.questionFrameTL, layout.questionFrameBR, questionAttr, {},
             {texts::questionPaneFooter(), Align::Centre, questionAttr});
-    program.panes = layout.panes();
+    return layout.panes();
 }
 
 }  // namespace zorvin

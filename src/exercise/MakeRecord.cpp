@@ -1,21 +1,17 @@
 #include "exercise/MakeRecord.h"
 
 #include "exercise/Results.h"
-#include "model/Program.h"
 #include "screen/TextHelpers.h"
 
 namespace zorvin {
 
-ExerciseRecord makeExerciseRecord(const Program& program, std::uint32_t nowMs) {
-    const ExerciseState& ex = program.exercise;
-    const Passage& passage = program.passage;
-    const auto entry = static_cast<std::size_t>(program.selectedPassage);
+ExerciseRecord makeExerciseRecord(const ChosenPassage& chosen, const ExerciseState& ex,
+                                  std::uint32_t nowMs) {
+    const Passage& passage = chosen.passage;
     ExerciseRecord record;
-    if (entry >= 1 && entry <= static_cast<std::size_t>(kMaxPassages)) {
-        record.passagePath = std::string(textOf(program.catalogue.passagePaths[entry]));
-        record.title = std::string(textOf(program.catalogue.passageTitles[entry]));
-        trimSpaces(record.title, true, true);
-    }
+    record.passagePath = std::string(chosen.path());
+    record.title = std::string(chosen.title());
+    trimSpaces(record.title, true, true);
     record.finished = ex.passageFinished;
     record.gaps = passage.questionCount;
     record.firstTry = ex.firstTryCount;

@@ -41,10 +41,8 @@ struct GapState {
     int triedCount() const { return int{tried[1]} + int{tried[2]} + int{tried[3]}; }
 };
 
-void drawAnswerWindows(Program& program, const AnswerOrder& order) {
-    Screen& screen = program.screen;
-    const PaneCorners& panes = program.panes;
-    const int gap = program.exercise.currentGap;
+void drawAnswerWindows(Screen& screen, const Passage& passage, const PaneCorners& panes, int gap,
+                       const AnswerOrder& order) {
     for (int i = 1; i <= 3; ++i) {
         const int top = cornerRow(panes.questionPaneTL) + 2 * i - 2;
         screen.setWindow(cornerCol(panes.questionPaneTL), top, cornerCol(panes.questionPaneBR),
@@ -55,48 +53,50 @@ void drawAnswerWindows(Program& program, const AnswerOrder& order) {
         if (i == 1) {
             writeMarkedRight(screen, 1, 1, gapTag(gap), kGapNumberAttr);
         }
-        writeMarkedRight(screen, 6, 1,
-                         answerWindowText(program, gap, order[static_cast<std::size_t>(i)], i),
-                         static_cast<Attr>(background + 4));
+        writeMarkedRight(
+            screen, 6, 1,
+            answerWindowText(screen, passage, gap, order[static_cast<std::size_t>(i)], i),
+            static_cast<Attr>(background + 4));
     }
 }
 
 // Feedback wider than the message box's row is shown on further rows of the box.
-std::string fittedBody(const Program& program, std::string_view body) {
-    const int room = layoutFor(program.screen.width()).feedbackRoom;
+std::string fittedBody(const Screen& screen, std::string_view body) {
+    const int room = layoutFor(screen.width()).feedbackRoom;
     return stackRows(wrapMarked(body, room, kMaxMessageRows));
 }
 
-void showEndBoxes(Program& program) {
-    Screen& screen = program.screen;
+void showEndBoxes(Console console, const ChosenPassage& chosen, const ExerciseState& ex,
+                  const PaneCorners& panes) {
+    Screen& screen = console.screen;
     const int w = screen.width();
     // Columns 10-70 on an 80-column screen; a 40-column screen gets the columns of the
     // other boxes, 5 to 35.
     const int left = w >= 80 ? 10 : 5;
     const int right = w >= 80 ? 70 : w - 5;
-    openBox(program.console(), cornerXY(left, 15), cornerXY(right, 17), kEndAttr);
+    openBox(console, cornerXY(left, 15), cornerXY(right, 17), kEndAttr);
     writeCentered(screen, 1, texts::endLine1(), kEndAttr);
-    openBox(program.console(), cornerXY(left, 18), cornerXY(right, 20), kEndKeyAttr);
+    openBox(console, cornerXY(left, 18), cornerXY(right, 20), kEndKeyAttr);
     writeCentered(screen, 1, texts::endLine2(), kEndKeyAttr);
-    tellPassage(program, nullptr);
+    tellPassage(screen, chosen, ex, panes, nullptr);
     ScreenMeaning& meaning = screen.meaning();
     meaning.kind = ScreenKind::Message;
     meaning.message = readingOf(screen, texts::endLine1());
     meaning.messageTitle = readingOf(screen, texts::endLine2());
     meaning.choices = {
         makeChoice(1, meaning.messageTitle, placeOf(left, 18, right, 20), {keys::kEnter})};
-    (void)program.platform.readKey();
+    (void)console.platform.readKey();
 }
 
 // One gap, from its answer windows to its end (answered, given up, or the exercise left).
 void runGap(Program& program) {
     ExerciseState& ex = program.exercise;
-    const Passage& passage = program.passage;
+    const Passage& passage = program.chosen.passage;
     GapState gap;
     gap.order = chooseAnswerOrder(program.random);
-    drawAnswerWindows(program, gap.order);
+    drawAnswerWindows(program.screen, passage, program.panes, ex.currentGap, gap.order);
     const std::uint32_t shownMs = program.platform.clockMs();
-    tellPassage(program, &gap.order);
+    tellPassage(program.screen, program.chosen, ex, program.panes, &gap.order);
 
     while (!gap.done && !ex.passageFinished && gap.triedCount() < 2) {
         const int k = readExerciseKey(program);
@@ -104,17 +104,17 @@ void runGap(Program& program) {
             const auto window = static_cast<std::size_t>(k);
             const int answer = gap.order[window];
             if (answer == 1) {
-                showMessage(program.console(), {}, pickPraiseWord(program), kMessageAttr);
+                showMessage(program.console(), {}, pickPraiseWord(program.random), kMessageAttr);
                 gap.tried[window] = true;
                 gap.done = true;
             } else if (gap.tried[window]) {
                 showMessage(program.console(), {}, texts::alreadyChosen(), kMessageAttr);
             } else {
-                const std::string title = pickWrongWord(program);
+                const std::string title = pickWrongWord(program.random);
                 const auto& feedback =
                     passage.feedbackTexts[static_cast<std::size_t>(ex.currentGap)]
                                          [static_cast<std::size_t>(answer)];
-                showMessage(program.console(), title, fittedBody(program, textOf(feedback)),
+                showMessage(program.console(), title, fittedBody(program.screen, textOf(feedback)),
                             kMessageAttr);
                 gap.tried[window] = true;
                 GapResult& result = ex.gapResults[static_cast<std::size_t>(ex.currentGap)];
@@ -152,7 +152,7 @@ void runGap(Program& program) {
                 outcome = GapOutcome::Missed;
                 break;
         }
-        drawPassagePane(program, kPaneAttr, kGapAttr);
+        drawPassagePane(program.screen, passage, ex, program.panes, kPaneAttr, kGapAttr);
     }
     if (ex.currentGap > passage.questionCount) {
         ex.passageFinished = true;
@@ -171,23 +171,23 @@ AnswerOrder chooseAnswerOrder(Random& random) {
     return order;
 }
 
-std::string pickPraiseWord(Program& program) {
-    return std::string(program.random.below(2) == 0 ? texts::praise1() : texts::praise2());
+std::string pickPraiseWord(Random& random) {
+    return std::string(random.below(2) == 0 ? texts::praise1() : texts::praise2());
 }
 
-std::string pickWrongWord(Program& program) {
-    return std::string(program.random.below(2) == 0 ? texts::wrong1() : texts::wrong2());
+std::string pickWrongWord(Random& random) {
+    return std::string(random.below(2) == 0 ? texts::wrong1() : texts::wrong2());
 }
 
-std::string answerWindowText(const Program& program, int gap, int answer, int window) {
-    const Passage& passage = program.passage;
+std::string answerWindowText(const Screen& screen, const Passage& passage, int gap, int answer,
+                             int window) {
     std::string text;
     if (gap >= 1 && gap <= kMaxGaps && answer >= 1 && answer <= 3) {
         text = textOf(
             passage.answerTexts[static_cast<std::size_t>(gap)][static_cast<std::size_t>(answer)]);
     }
     text += numberText(window);
-    const int room = layoutFor(program.screen.width()).answerRoom;
+    const int room = layoutFor(screen.width()).answerRoom;
     return stackRows(wrapMarked(text, room, 2));
 }
 
@@ -205,18 +205,20 @@ int readExerciseKey(Program& program) {
     }
     switch (platform.readKey()) {
         case keys::kF1:
-            showHelp(program);
+            showHelp(program.console(), program.random, program.support, program.helpImage);
             break;
         case keys::kUp:
-            scrollPassagePane(program, 1, true);
+            scrollPassagePane(program.screen, program.chosen.passage, program.exercise,
+                              program.panes, 1, true);
             break;
         case keys::kDown:
-            scrollPassagePane(program, 1, false);
+            scrollPassagePane(program.screen, program.chosen.passage, program.exercise,
+                              program.panes, 1, false);
             break;
         case keys::kF10: {
             const MeaningScope scope(program.screen);
             program.dictionaryScreen = saveScreen(program.screen);
-            runDictionary(program);
+            runDictionary(program.console(), program.chosen, program.exercise, program.panes);
             restoreScreen(program.screen, program.dictionaryScreen);
             break;
         }
@@ -228,7 +230,8 @@ int readExerciseKey(Program& program) {
 
 void runExercise(Program& program) {
     ExerciseState& ex = program.exercise;
-    drawExerciseScreen(program);
+    const Passage& passage = program.chosen.passage;
+    program.panes = drawExerciseScreen(program.console(), program.chosen);
     ex.startMs = program.platform.clockMs();
     program.random.seed(ex.startMs);
     ex.gapResults = {};
@@ -238,21 +241,21 @@ void runExercise(Program& program) {
     ex.firstTryCount = 0;
     ex.secondTryCount = 0;
     ex.failedCount = 0;
-    drawPassagePane(program, kPaneAttr, kGapAttr);
+    drawPassagePane(program.screen, passage, ex, program.panes, kPaneAttr, kGapAttr);
     ex.passageFinished = false;
 
     // A passage without gaps has nothing to ask; it goes straight to its end.
-    while (!ex.passageFinished && ex.currentGap <= program.passage.questionCount) {
+    while (!ex.passageFinished && ex.currentGap <= passage.questionCount) {
         runGap(program);
     }
-    ex.passageFinished = ex.currentGap > program.passage.questionCount;
+    ex.passageFinished = ex.currentGap > passage.questionCount;
     // The record is handed over as soon as the last answer is in, before the end boxes wait
     // for a key, so that it is kept whatever becomes of the run after that.
     if (program.exerciseEnded) {
-        program.exerciseEnded(makeExerciseRecord(program, program.platform.clockMs()));
+        program.exerciseEnded(makeExerciseRecord(program.chosen, ex, program.platform.clockMs()));
     }
     if (ex.passageFinished) {
-        showEndBoxes(program);
+        showEndBoxes(program.console(), program.chosen, ex, program.panes);
     }
     showResults(program);
 }

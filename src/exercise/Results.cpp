@@ -167,17 +167,17 @@ void runReview(Program& program) {
     const ScreenLayout layout = layoutFor(screen.width());
     screen.setWindow(1, 1, screen.width(), Screen::kRows);
     ex.currentLine = 1;
-    ex.currentGap = program.passage.questionCount + 1;
+    ex.currentGap = program.chosen.passage.questionCount + 1;
 
     openBox(program.console(), layout.questionFrameTL, layout.questionFrameBR, kReviewPaneAttr);
     writeCentered(screen, 3, texts::reviewHint(), kReviewHintAttr);
 
     openBox(program.console(), layout.textFrameTL, layout.textFrameBR, kReviewTextBoxAttr);
 
-    drawPassagePane(program, kPaneAttr, kGapAttr);
-    tellReview(program);
+    drawPassagePane(screen, program.chosen.passage, ex, program.panes, kPaneAttr, kGapAttr);
+    tellReview(screen, program.chosen);
     ex.reviewLine = ex.currentLine;
-    scrollPassagePane(program, 100, true);
+    scrollPassagePane(screen, program.chosen.passage, ex, program.panes, 100, true);
 
     while (readExerciseKey(program) != keys::kEsc) {
     }
@@ -195,7 +195,7 @@ int gradePercent(int firstTry, int secondTry, int questions) {
 void showResults(Program& program) {
     Screen& screen = program.screen;
     const ExerciseState& ex = program.exercise;
-    const Passage& passage = program.passage;
+    const Passage& passage = program.chosen.passage;
     const int w = screen.width();
     const int grade = gradePercent(ex.firstTryCount, ex.secondTryCount, passage.questionCount);
     const std::array<BoardLine, 5> lines = {{
@@ -222,7 +222,7 @@ void showResults(Program& program) {
     for (const BoardLine& line : lines) {
         rows.emplace_back(std::string(line.label), line.figure);
     }
-    tellBoard(program, rows, passage.closingText());
+    tellBoard(screen, rows, passage.closingText());
     (void)program.platform.readKey();
 
     if (!ex.passageFinished) {

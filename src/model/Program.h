@@ -1,14 +1,17 @@
 #pragma once
-// The one owning program object: one screen, one catalogue, one loaded passage, one exercise
-// state. Every operation of the program is handed this object; there are no mutable globals.
+// The one owning program object: one screen, one chosen passage, one exercise state. It holds
+// the parts that the flows share; each operation is handed the parts it reads (the screen with
+// its display as a Console). Below the start-up, only the exercise's own flow, whose key reader
+// reaches the help page, the dictionary and the pane, is handed the whole. There are no mutable
+// globals.
 
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "model/ChosenPassage.h"
 #include "model/ExerciseRecord.h"
 #include "model/ExerciseState.h"
-#include "model/PassageModel.h"
 #include "model/Random.h"
 #include "model/ScreenLayout.h"
 #include "model/SupportFiles.h"
@@ -29,9 +32,7 @@ struct Program {
 
     Platform& platform;
     Screen screen;
-    Catalogue catalogue;
-    int selectedPassage = 0;
-    Passage passage;
+    ChosenPassage chosen;
     ExerciseState exercise;
     // The panes of the exercise screen as it was last drawn.
     PaneCorners panes = layoutFor(80).panes();
@@ -39,6 +40,7 @@ struct Program {
     SupportFiles support;
     // The help picture, built on its first showing and kept for the whole run.
     std::optional<ScreenBlock> helpImage;
+    // The whole screen while the dictionary panel is open over it.
     ScreenSave dictionaryScreen;
     // Where notes for the user that are not errors go (say, passage files left out); the
     // start-up code decides when they are written, so that they never spoil a display.

@@ -5,7 +5,6 @@
 
 #include "dialogs/Menu.h"
 #include "dialogs/MessageBox.h"
-#include "model/Program.h"
 #include "passage/Loader.h"
 #include "platform/Errors.h"
 #include "text/Cp862.h"
@@ -22,42 +21,40 @@ constexpr std::string_view kRefusedBody = ".הרומל הנפ .הז עטקב ש�
 constexpr Attr kMessageAttr = 0x74;
 
 // Shows the passage menu; the chosen catalogue number, or 0 after a confirmed Esc.
-int runPassageMenu(Program& program) {
-    Screen& screen = program.screen;
+int runPassageMenu(Console console, const Catalogue& catalogue) {
     std::vector<std::string_view> titles;
-    for (int i = 1; i <= program.catalogue.passageCount; ++i) {
-        titles.push_back(textOf(program.catalogue.passageTitles[static_cast<std::size_t>(i)]));
+    for (int i = 1; i <= catalogue.passageCount; ++i) {
+        titles.push_back(textOf(catalogue.passageTitles[static_cast<std::size_t>(i)]));
     }
-    return runMenu(program.console(), cornerXY(2, 7), cornerXY(screen.width() - 2, 10), titles,
-                   program.catalogue.passageCount, {.title = kMenuTitle, .footer = kMenuFooter});
+    return runMenu(console, cornerXY(2, 7), cornerXY(console.screen.width() - 2, 10), titles,
+                   catalogue.passageCount, {.title = kMenuTitle, .footer = kMenuFooter});
 }
 
 }  // namespace
 
-void choosePassage(Program& program) {
-    Screen& screen = program.screen;
+void choosePassage(Console console, ChosenPassage& chosen) {
+    Screen& screen = console.screen;
+    const Catalogue& catalogue = chosen.catalogue;
     for (;;) {
         screen.setWindow(1, 1, screen.width(), Screen::kRows);
         screen.currentAttr = Screen::kNormalAttr;
         screen.clearWindow();
-        program.console().setTextMode(80);
-        program.passage.screenWidth = 80;
+        console.setTextMode(80);
+        chosen.passage.screenWidth = 80;
         screen.hideCursor();
-        if (program.catalogue.passageCount <= 0) {
+        if (catalogue.passageCount <= 0) {
             throw ProgramExit{exitcode::kOk};
         }
-        const int chosen = runPassageMenu(program);
-        program.selectedPassage = chosen;
-        if (chosen <= 0 || chosen > program.catalogue.passageCount) {
+        const int number = runPassageMenu(console, catalogue);
+        chosen.selectedPassage = number;
+        if (number <= 0 || number > catalogue.passageCount) {
             throw ProgramExit{exitcode::kOk};
         }
-        const std::string path(
-            textOf(program.catalogue.passagePaths[static_cast<std::size_t>(chosen)]));
-        if (auto passage = loadPassage(path)) {
-            program.passage = std::move(*passage);
+        if (auto passage = loadPassage(std::string(chosen.path()))) {
+            chosen.passage = std::move(*passage);
             return;
         }
-        showMessage(program.console(), kRefusedTitle, kRefusedBody, kMessageAttr);
+        showMessage(console, kRefusedTitle, kRefusedBody, kMessageAttr);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "model/Program.h"
 #include "platform/TextFile.h"
 #include "screen/Boxes.h"
 #include "screen/LineWriter.h"
@@ -39,12 +38,12 @@ void writeHelpLine(Screen& screen, int row, const std::string& line) {
 
 // Frames and text of the help page, drawn over the screen and kept in helpImage. False when
 // the help file cannot be opened; the frames are then drawn but not kept.
-bool buildPicture(Program& program) {
-    Screen& screen = program.screen;
+bool buildPicture(Screen& screen, Random& random, const std::string& helpFile,
+                  std::optional<ScreenBlock>& helpImage) {
     for (int k = 1; k <= 6; ++k) {
         CornerXY tl = cornerXY(k, k);
         CornerXY br = cornerXY(kPictureWidth + 1 - k, Screen::kRows + 1 - k);
-        const auto attr = static_cast<Attr>((1 + program.random.below(6)) * 0x10 + 0x0F);
+        const auto attr = static_cast<Attr>((1 + random.below(6)) * 0x10 + 0x0F);
         drawFrame(screen, tl, br, attr, false);
     }
     CornerXY tl = cornerXY(7, 7);
@@ -52,7 +51,7 @@ bool buildPicture(Program& program) {
     drawFrame(screen, tl, br, kTextAttr, false);
 
     TextFile file;
-    if (!file.open(program.support.helpText)) {
+    if (!file.open(helpFile)) {
         return false;
     }
     screen.currentAttr = kTextAttr;
@@ -66,44 +65,46 @@ bool buildPicture(Program& program) {
             writeHelpLine(screen, row, line);
         }
     }
-    program.helpImage = saveBlock(screen, cornerXY(1, 1), cornerXY(screen.width(), Screen::kRows));
+    helpImage = saveBlock(screen, cornerXY(1, 1), cornerXY(screen.width(), Screen::kRows));
     return true;
 }
 
-void showOnWideScreen(Program& program) {
-    Screen& screen = program.screen;
+void showOnWideScreen(Console console, Random& random, const SupportFiles& support,
+                      std::optional<ScreenBlock>& helpImage) {
+    Screen& screen = console.screen;
     const ScreenBlock under =
         saveBlock(screen, cornerXY(1, 1), cornerXY(screen.width(), Screen::kRows));
-    if (!program.helpImage && !buildPicture(program)) {
+    if (!helpImage && !buildPicture(screen, random, support.helpText, helpImage)) {
         restoreBlock(screen, under);
         return;
     }
-    restoreBlock(screen, *program.helpImage);
+    restoreBlock(screen, *helpImage);
     const MeaningScope scope(screen);
     ScreenMeaning& meaning = screen.meaning();
     meaning = {};
     meaning.kind = ScreenKind::Help;
     meaning.text = readingRows(screen, 8, 8, 73, 18);
-    waitForKey(program.platform);
+    waitForKey(console.platform);
     restoreBlock(screen, under);
 }
 
 }  // namespace
 
-void showHelp(Program& program) {
-    Screen& screen = program.screen;
+void showHelp(Console console, Random& random, const SupportFiles& support,
+              std::optional<ScreenBlock>& helpImage) {
+    Screen& screen = console.screen;
     if (screen.width() >= kPictureWidth) {
-        showOnWideScreen(program);
+        showOnWideScreen(console, random, support, helpImage);
         return;
     }
     // The page does not fit a narrow screen; the mode change clears it, so all of it, with
     // its window, cursor and attribute, is kept aside meanwhile.
     const int width = screen.width();
     ScreenSave saved = saveScreen(screen);
-    program.console().setTextMode(kPictureWidth);
+    console.setTextMode(kPictureWidth);
     screen.hideCursor();
-    showOnWideScreen(program);
-    program.console().setTextMode(width);
+    showOnWideScreen(console, random, support, helpImage);
+    console.setTextMode(width);
     screen.hideCursor();
     restoreScreen(screen, saved);
 }

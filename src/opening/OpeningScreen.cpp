@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "model/Program.h"
 #include "platform/TextFile.h"
 #include "screen/Meaning.h"
 
@@ -110,8 +109,7 @@ void writeColoured(Screen& screen, int x, int row, std::string_view text, int ba
     }
 }
 
-void showOpeningScreen(Program& program) {
-    Screen& screen = program.screen;
+void showOpeningScreen(Screen& screen, const SupportFiles& support) {
     screen.setWindow(1, 1, 40, 25);
     screen.currentAttr = 0x77;
     screen.clearWindow();
@@ -121,7 +119,7 @@ void showOpeningScreen(Program& program) {
     screen.setWindow(8, 8, 33, 18);
 
     const std::string path =
-        program.support.openingText.empty() ? std::string("kelvra.2") : program.support.openingText;
+        support.openingText.empty() ? std::string("kelvra.2") : support.openingText;
     TextFile file;
     file.openOrFail(path);
     int row = 1;

@@ -5,13 +5,14 @@
 
 #include <string_view>
 
+#include "model/SupportFiles.h"
 #include "screen/Screen.h"
 
 namespace zorvin {
 
-struct Program;
-
-void showOpeningScreen(Program& program);
+// Draws the screen from the opening text of the support files ("kelvra.2" in the working
+// folder when none is named); a file that cannot be read is fatal (FatalError).
+void showOpeningScreen(Screen& screen, const SupportFiles& support);
 
 // One frame filling (x1, y1)-(x2, y2) in attr, drawn by console output; leaves the window set
 // to the frame's rectangle.

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <optional>
 
-#include "model/Program.h"
 #include "platform/TextFile.h"
 #include "screen/MarkedText.h"
 
@@ -135,9 +134,9 @@ void colourSplashRuns(Screen& screen, const std::string& path) {
     }
 }
 
-void showSplash(Program& program) {
-    Screen& screen = program.screen;
-    Platform& platform = program.platform;
+void showSplash(Console console, const SupportFiles& support) {
+    Screen& screen = console.screen;
+    Platform& platform = console.platform;
 
     screen.setWindow(1, 1, kColumns, kRows);
     screen.currentAttr = kWallAttr;
@@ -146,7 +145,7 @@ void showSplash(Program& program) {
         screen.setByte(cell * 2, kBlock);
     }
 
-    colourSplashRuns(screen, program.support.splashList);
+    colourSplashRuns(screen, support.splashList);
     screen.meaning() = {};
     screen.meaning().kind = ScreenKind::Splash;
     screen.meaning().title = "Zorvin";

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-namespace zorvin {
+#include "model/SupportFiles.h"
+#include "screen/Console.h"
 
-struct Program;
-class Screen;
+namespace zorvin {
 
 inline constexpr std::string_view kSplashBanner =
     "*  Z O R V I N  *  Z O R V I N  *  Z O R V I N  *  Z O R V I N  *  Z O R V I N  *";
@@ -22,7 +22,9 @@ inline constexpr std::array<std::uint16_t, 21> tuneDurations = {400, 200, 200, 4
                                                                 200, 200, 400, 200, 200, 400, 200,
                                                                 200, 400, 200, 200, 400, 400, 800};
 
-void showSplash(Program& program);
+// Runs until a key is pressed, which it takes with anything typed ahead; the splash list is
+// the support file of that name.
+void showSplash(Console console, const SupportFiles& support);
 
 // Colours the runs of the splash list at path in yellow. A missing file colours nothing;
 // lines that are malformed or fall outside the screen are passed over.

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/Program.h"
 #include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
 
@@ -49,11 +48,8 @@ void drawLine(Screen& screen, std::string_view line, int low, int row, int close
 
 }  // namespace
 
-void drawPassagePane(Program& program, Attr normalAttr, Attr markAttr) {
-    Screen& screen = program.screen;
-    ExerciseState& ex = program.exercise;
-    const Passage& passage = program.passage;
-    const PaneCorners& panes = program.panes;
+void drawPassagePane(Screen& screen, const Passage& passage, ExerciseState& ex,
+                     const PaneCorners& panes, Attr normalAttr, Attr markAttr) {
     screen.setWindow(cornerCol(panes.textPaneTL), cornerRow(panes.textPaneTL),
                      cornerCol(panes.textPaneBR), cornerRow(panes.textPaneBR));
     const int height = screen.windowHeight();
@@ -94,12 +90,12 @@ void drawPassagePane(Program& program, Attr normalAttr, Attr markAttr) {
     }
 }
 
-bool lineStartsMarked(const Program& program, int n) {
+bool lineStartsMarked(const Passage& passage, int n) {
     // The last tag or closer before the line in reading order: the leftmost one of the
     // nearest earlier line that has any.
     for (int m = n - 1; m >= 1; --m) {
         auto found = MarkedPiece::Kind::Char;  // none yet
-        walkMarked(program.passage.line(m), Markup::Passage, [&](const MarkedPiece& piece) {
+        walkMarked(passage.line(m), Markup::Passage, [&](const MarkedPiece& piece) {
             if (piece.kind == MarkedPiece::Kind::Tag || piece.kind == MarkedPiece::Kind::Closer) {
                 found = piece.kind;
             }

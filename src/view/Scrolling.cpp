@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "model/Program.h"
 #include "screen/LineWriter.h"
 #include "screen/MarkedText.h"
 #include "screen/TextHelpers.h"
@@ -12,33 +11,27 @@ namespace zorvin {
 
 namespace {
 
-void setPaneWindow(Program& program) {
-    const PaneCorners& panes = program.panes;
-    program.screen.setWindow(cornerCol(panes.textPaneTL), cornerRow(panes.textPaneTL),
-                             cornerCol(panes.textPaneBR), cornerRow(panes.textPaneBR));
+void setPaneWindow(Screen& screen, const PaneCorners& panes) {
+    screen.setWindow(cornerCol(panes.textPaneTL), cornerRow(panes.textPaneTL),
+                     cornerCol(panes.textPaneBR), cornerRow(panes.textPaneBR));
 }
 
 // One line up; false when line 1 is already on the top row.
-bool stepUp(Program& program) {
-    Screen& screen = program.screen;
-    ExerciseState& ex = program.exercise;
+bool stepUp(Screen& screen, const Passage& passage, ExerciseState& ex) {
     if (ex.paneRow >= ex.currentLine) {
         return false;
     }
     screen.gotoXY(1, 1);
     screen.currentAttr = kPaneAttr;
     screen.insertLine();
-    writeMarkedRight(screen, 1, 1, prepareMarkedLine(program, ex.currentLine - ex.paneRow),
+    writeMarkedRight(screen, 1, 1, prepareMarkedLine(passage, ex, ex.currentLine - ex.paneRow),
                      kPaneAttr);
     --ex.currentLine;
     return true;
 }
 
 // One line down, never past the current gap's line nor onto the end line.
-bool stepDown(Program& program) {
-    Screen& screen = program.screen;
-    ExerciseState& ex = program.exercise;
-    const Passage& passage = program.passage;
+bool stepDown(Screen& screen, const Passage& passage, ExerciseState& ex, const PaneCorners& panes) {
     const std::string tag = gapTag(ex.currentGap);
     const std::string_view here = passage.line(ex.currentLine);
     if (contains(here, kSectionEnd) || contains(here, tag)) {
@@ -52,13 +45,13 @@ bool stepDown(Program& program) {
         return false;
     }
     if (contains(next, tag)) {
-        drawPassagePane(program, kPaneAttr, kGapAttr);
+        drawPassagePane(screen, passage, ex, panes, kPaneAttr, kGapAttr);
         return false;
     }
     screen.gotoXY(1, 1);
     screen.currentAttr = kPaneAttr;
     screen.deleteLine();
-    writeMarkedRight(screen, 1, ex.paneRow, prepareMarkedLine(program, ex.currentLine + 1),
+    writeMarkedRight(screen, 1, ex.paneRow, prepareMarkedLine(passage, ex, ex.currentLine + 1),
                      kPaneAttr);
     ++ex.currentLine;
     return true;
@@ -66,25 +59,27 @@ bool stepDown(Program& program) {
 
 }  // namespace
 
-void scrollPassagePane(Program& program, int count, bool up) {
-    setPaneWindow(program);
+void scrollPassagePane(Screen& screen, const Passage& passage, ExerciseState& ex,
+                       const PaneCorners& panes, int count, bool up) {
+    setPaneWindow(screen, panes);
     for (int i = 0; i < count; ++i) {
-        if (!(up ? stepUp(program) : stepDown(program))) {
+        if (!(up ? stepUp(screen, passage, ex) : stepDown(screen, passage, ex, panes))) {
             return;
         }
     }
 }
 
-std::string prepareMarkedLine(const Program& program, int n) {
-    return prepareMarkedText(program, std::string(program.passage.line(n)), n);
+std::string prepareMarkedLine(const Passage& passage, const ExerciseState& ex, int n) {
+    return prepareMarkedText(passage, ex, std::string(passage.line(n)), n);
 }
 
-std::string prepareMarkedText(const Program& program, std::string text, int n) {
+std::string prepareMarkedText(const Passage& passage, const ExerciseState& ex, std::string text,
+                              int n) {
     replaceAll(text, kGapCloser, "|");
-    for (int j = 1; j <= program.exercise.currentGap; ++j) {
+    for (int j = 1; j <= ex.currentGap; ++j) {
         replaceAll(text, gapTag(j), "~");
     }
-    if (lineStartsMarked(program, n)) {
+    if (lineStartsMarked(passage, n)) {
         text.push_back('~');
     }
     return cut(text, kMaxText);

@@ -78,7 +78,7 @@ struct DictionaryFixture : ::testing::Test {
         program.panes.textPaneBR = cornerXY(width - 1, 15);
         program.panes.questionPaneTL = cornerXY(2, 18);
         program.panes.questionPaneBR = cornerXY(width - 1, 23);
-        Passage& p = program.passage;
+        Passage& p = program.chosen.passage;
         p = Passage{};
         p.screenWidth = width;
         p.passageLines[0] = newHeapText("TITLE");
@@ -96,9 +96,9 @@ struct DictionaryFixture : ::testing::Test {
         p.lineCount = static_cast<int>(lines.size());
         p.dictMarkers[static_cast<std::size_t>(k)] = DictMarker{0, 0};
         p.markerCount = k - 1;
-        program.catalogue.passageCount = 1;
-        program.catalogue.passagePaths[1] = newHeapText(dir.file(passageName));
-        program.selectedPassage = 1;
+        program.chosen.catalogue.passageCount = 1;
+        program.chosen.catalogue.passagePaths[1] = newHeapText(dir.file(passageName));
+        program.chosen.selectedPassage = 1;
     }
 
     // The exercise state with the pane as the exercise left it; every pane row is filled

@@ -62,7 +62,7 @@ struct PanelTest : DictionaryFixture {
 
 TEST_F(PanelTest, MissingFileShowsItsMessageForASecond) {
     usualPassage(80);
-    runDictionary(program);
+    runDictionary(program.console(), program.chosen, program.exercise, program.panes);
     EXPECT_EQ(platform.delays, std::vector<int>{1000});
     EXPECT_TRUE(platform.keysRead.empty());
     const Snapshot shot = snapshotOf(screen());
@@ -92,7 +92,7 @@ TEST_F(PanelTest, NoWordToShowAtThisStage) {
         showPane(c.currentLine, c.paneRow, 1);
         writeDictionary("{1} a\r\n{5} b\r\n");
         platform.type({'k'});
-        runDictionary(program);
+        runDictionary(program.console(), program.chosen, program.exercise, program.panes);
         EXPECT_EQ(platform.keysRead.back(), 'k');
         EXPECT_TRUE(platform.keys.empty());
         EXPECT_TRUE(platform.delays.empty());
@@ -108,7 +108,7 @@ TEST_F(PanelTest, EnterShowsTheEntryAndEscAtItsKeyGoesBackToPicking) {
     usualPassage(80);
     writeDictionary("{1} one\r\n{12} twelve\r\n{12} again\r\n");
     platform.type({0, scan::kDown, kEnter, kEsc, kEsc});
-    runDictionary(program);
+    runDictionary(program.console(), program.chosen, program.exercise, program.panes);
 
     EXPECT_EQ(platform.delays, (std::vector<int>{600, 600, 600}));
     ASSERT_EQ(platform.shots.size(), 5U);
@@ -141,7 +141,7 @@ TEST_F(PanelTest, WordMissingFromTheDictionary) {
     usualPassage(80);
     writeDictionary("{12} beta only\r\n{01} not one");
     platform.type({kEnter, 'k', kEsc});
-    runDictionary(program);
+    runDictionary(program.console(), program.chosen, program.exercise, program.panes);
     ASSERT_EQ(platform.shots.size(), 3U);
     expectText(platform.shots[1], 19, 75, texts().notFound, 0x4F);
 }
@@ -150,7 +150,7 @@ TEST_F(PanelTest, LowerCaseDictionaryFileIsFound) {
     usualPassage(80, "story.txt");
     writeDictionary("{1} found", "story.mil");
     platform.type({kEnter, 'k', kEsc});
-    runDictionary(program);
+    runDictionary(program.console(), program.chosen, program.exercise, program.panes);
     ASSERT_EQ(platform.shots.size(), 3U);
     expectText(platform.shots[1], 19, 75, " found", 0x4F);
 }
@@ -160,7 +160,7 @@ TEST_F(PanelTest, ArrowKeysMoveThePickOtherKeysDoNot) {
     writeDictionary("{1} one\r\n");
     platform.type(
         {0, scan::kDown, 0, scan::kUp, 0, scan::kLeft, 0, scan::kRight, 0, scan::kF1, 'x', kEsc});
-    runDictionary(program);
+    runDictionary(program.console(), program.chosen, program.exercise, program.panes);
     // The screen as each pass of the picking loop waits for its key.
     const std::size_t loopShots[] = {0, 2, 4, 6, 8, 10, 11};
     const bool betaPicked[] = {false, true, false, true, false, false, false};
@@ -191,7 +191,7 @@ TEST_F(PanelTest, ReviewPicksFromTheWholeText) {
         std::vector<int> linesAtKeys;
         platform.beforeKey = [&] { linesAtKeys.push_back(program.exercise.currentLine); };
         platform.type({kEsc});
-        runDictionary(program);
+        runDictionary(program.console(), program.chosen, program.exercise, program.panes);
         ASSERT_EQ(platform.shots.size(), 1U);
         if (review) {
             EXPECT_EQ(linesAtKeys, std::vector<int>{30});
@@ -214,7 +214,7 @@ TEST_F(PanelTest, EverythingStaysInsideThePanelOnBothWidths) {
         writeDictionary("{1} " + std::string(100, 'L') + "\r\n");
         const Snapshot before = snapshotOf(screen());
         platform.type({kEnter, 'k', kEsc});
-        runDictionary(program);
+        runDictionary(program.console(), program.chosen, program.exercise, program.panes);
         ASSERT_EQ(platform.shots.size(), 3U);
         const int w = width;
         for (const Snapshot& shot : platform.shots) {
@@ -260,7 +260,7 @@ TEST(PanelTexts, NarrowArrowsHintKeepsItsSenseAndFits) {
 
 TEST_F(PanelTest, NarrowMissingFileMessageFitsThePanel) {
     usualPassage(40);
-    runDictionary(program);
+    runDictionary(program.console(), program.chosen, program.exercise, program.panes);
     const Snapshot shot = snapshotOf(screen());
     expectText(shot, 19, 35, texts().fileMissing, 0x8F);
     expectPanelIntact(shot);

@@ -15,7 +15,7 @@ struct PickerTest : DictionaryFixture {
         state.viewTop = ex.currentLine - ex.paneRow + 1;
         state.viewBottom = ex.currentLine;
         state.savedLine = ex.currentLine;
-        state.pickedMarker = firstMarkerInView(program, state);
+        state.pickedMarker = firstMarkerInView(program.chosen.passage, state);
     }
 
     // Characters and attributes of pane row r, drawn positions first..last from the right.
@@ -53,7 +53,8 @@ TEST_F(PickerTest, FirstPickPaintsTheWordAndRedrawsItsLine) {
     openState();
     ASSERT_EQ(state.pickedMarker, 1);
 
-    EXPECT_TRUE(showMarkedWord(program, state, kFirstPickAttr));
+    EXPECT_TRUE(showMarkedWord(program.screen, program.chosen.passage, program.exercise,
+                               program.panes, state, kFirstPickAttr));
     // "ab word cd" stands right-aligned on pane row 2, the word on drawn positions 4-7.
     EXPECT_EQ(drawn(2, 1, 10), "ab word cd");
     for (int k = 1; k <= 10; ++k) {
@@ -63,7 +64,8 @@ TEST_F(PickerTest, FirstPickPaintsTheWordAndRedrawsItsLine) {
     EXPECT_EQ(state.viewTop, 1);
     EXPECT_EQ(state.viewBottom, 3);
 
-    EXPECT_FALSE(showMarkedWord(program, state, 0));
+    EXPECT_FALSE(showMarkedWord(program.screen, program.chosen.passage, program.exercise,
+                                program.panes, state, 0));
     for (int k = 1; k <= 10; ++k) {
         EXPECT_EQ(attrOf(2, k), 0x1F) << k;
     }
@@ -74,7 +76,8 @@ TEST_F(PickerTest, RedrawHidesMarkersAndColoursGapRegions) {
     usePassage(80, {"r []{w3} s [1] t", "x [2] y"});
     showPane(2, 2, 2);
     openState();
-    EXPECT_TRUE(showMarkedWord(program, state, kPickAttr));
+    EXPECT_TRUE(showMarkedWord(program.screen, program.chosen.passage, program.exercise,
+                               program.panes, state, kPickAttr));
     EXPECT_EQ(drawn(1, 1, 8), "r w s  t");
     const Attr expected[] = {0x1F, 0x1F, 0x1C, 0x1C, 0x1C, kPickAttr, 0x1F, 0x1F};
     for (int k = 1; k <= 8; ++k) {
@@ -106,7 +109,8 @@ TEST_F(PickerTest, WordAboveThePaneScrollsItOntoRowTwo) {
     openState();  // top row on line 6
     state.pickedMarker = 1;
 
-    EXPECT_TRUE(showMarkedWord(program, state, kPickAttr));
+    EXPECT_TRUE(showMarkedWord(program.screen, program.chosen.passage, program.exercise,
+                               program.panes, state, kPickAttr));
     EXPECT_EQ(state.viewTop, 3);
     EXPECT_EQ(state.viewBottom, 7);
     EXPECT_EQ(drawn(2, 1, 8), "x deep y");
@@ -125,7 +129,8 @@ TEST_F(PickerTest, WordOnLineOneBringsTheTitleLineIn) {
     ASSERT_EQ(state.pickedMarker, 2) << "no marker on line 3 or below";
     state.pickedMarker = 1;
 
-    EXPECT_TRUE(showMarkedWord(program, state, kPickAttr));
+    EXPECT_TRUE(showMarkedWord(program.screen, program.chosen.passage, program.exercise,
+                               program.panes, state, kPickAttr));
     EXPECT_EQ(state.viewTop, 0);
     EXPECT_EQ(drawn(1, 1, 5), "TITLE");
     EXPECT_EQ(drawn(2, 1, 9), "a first b");
@@ -140,7 +145,8 @@ TEST_F(PickerTest, WordBelowPaneRowScrollsOneLinePastIt) {
     program.exercise.currentLine = 21;
     ASSERT_EQ(state.pickedMarker, 1);
 
-    EXPECT_TRUE(showMarkedWord(program, state, kPickAttr));
+    EXPECT_TRUE(showMarkedWord(program.screen, program.chosen.passage, program.exercise,
+                               program.panes, state, kPickAttr));
     EXPECT_EQ(state.viewTop, 5);
     EXPECT_EQ(state.viewBottom, 17);
     EXPECT_EQ(drawn(12, 1, 8), "p late q");
@@ -159,7 +165,8 @@ TEST_F(PickerTest, WordOnTheLineBeforeTheEndLineNeverBringsTheEndLineIn) {
     program.exercise.currentLine = 5;
     ASSERT_EQ(state.pickedMarker, 1);
 
-    EXPECT_TRUE(showMarkedWord(program, state, kPickAttr));
+    EXPECT_TRUE(showMarkedWord(program.screen, program.chosen.passage, program.exercise,
+                               program.panes, state, kPickAttr));
     EXPECT_EQ(state.viewTop, 1);
     EXPECT_EQ(state.viewBottom, 4);
     EXPECT_EQ(drawn(4, 1, 8), "p last q");
@@ -175,12 +182,13 @@ TEST_F(PickerTest, ScrollingDownStopsAtCurrentLineRightOfItsTag) {
     showPane(6, 2, 2);
     openState();  // lines 5 and 6 on rows 1 and 2
     state.pickedMarker = 1;
-    ASSERT_TRUE(showMarkedWord(program, state, kPickAttr));
+    ASSERT_TRUE(showMarkedWord(program.screen, program.chosen.passage, program.exercise,
+                               program.panes, state, kPickAttr));
     // Up to the title line, then one line down again: with two rows in view, line 1 stood on
     // the bottom one.
     ASSERT_EQ(state.viewTop, 1);
 
-    pickNextWord(program, state);
+    pickNextWord(program.screen, program.chosen.passage, program.exercise, program.panes, state);
     EXPECT_EQ(state.pickedMarker, 2);
     EXPECT_EQ(state.viewTop, 5);
     EXPECT_EQ(state.viewBottom, 6);
@@ -192,7 +200,7 @@ TEST_F(PickerTest, ScrollingDownStopsAtCurrentLineRightOfItsTag) {
     EXPECT_EQ(row.find('h'), std::string::npos);
 
     // The word left of the tag cannot be picked: the pick stays.
-    pickNextWord(program, state);
+    pickNextWord(program.screen, program.chosen.passage, program.exercise, program.panes, state);
     EXPECT_EQ(state.pickedMarker, 2);
     EXPECT_EQ(attrOf(2, 4), kPickAttr);
     EXPECT_EQ(drawn(2, 1, 7), " vis yy");
@@ -202,20 +210,22 @@ TEST_F(PickerTest, NextAndPreviousStopAtBothEnds) {
     usePassage(80, {"{one1} {two2}", "{three3}", "x [1]"});
     showPane(3, 3, 1);
     openState();
-    ASSERT_TRUE(showMarkedWord(program, state, kFirstPickAttr));
+    ASSERT_TRUE(showMarkedWord(program.screen, program.chosen.passage, program.exercise,
+                               program.panes, state, kFirstPickAttr));
     ASSERT_EQ(state.pickedMarker, 1);
 
-    pickPreviousWord(program, state);
+    pickPreviousWord(program.screen, program.chosen.passage, program.exercise, program.panes,
+                     state);
     EXPECT_EQ(state.pickedMarker, 1);
     EXPECT_EQ(attrOf(1, 1), kPickAttr) << "\"two\", the first in reading order, is drawn rightmost";
 
-    pickNextWord(program, state);
+    pickNextWord(program.screen, program.chosen.passage, program.exercise, program.panes, state);
     EXPECT_EQ(state.pickedMarker, 2);
     EXPECT_EQ(attrOf(1, 1), 0x1F) << "the word left behind loses its paint";
     EXPECT_EQ(attrOf(1, 5), kPickAttr);
 
-    pickNextWord(program, state);
-    pickNextWord(program, state);
+    pickNextWord(program.screen, program.chosen.passage, program.exercise, program.panes, state);
+    pickNextWord(program.screen, program.chosen.passage, program.exercise, program.panes, state);
     EXPECT_EQ(state.pickedMarker, 3);
     EXPECT_EQ(drawn(2, 1, 5), "three");
     EXPECT_EQ(attrOf(2, 1), kPickAttr);
@@ -227,7 +237,8 @@ TEST_F(PickerTest, WordWhoseBraceIsOnAnEarlierLineIsPaintedToTheLineStart) {
     showPane(3, 3, 1);
     openState();
     ASSERT_EQ(state.pickedMarker, 1);
-    EXPECT_TRUE(showMarkedWord(program, state, kPickAttr));
+    EXPECT_TRUE(showMarkedWord(program.screen, program.chosen.passage, program.exercise,
+                               program.panes, state, kPickAttr));
     EXPECT_EQ(drawn(2, 1, 5), "zz qq");
     const Attr expected[] = {0x1F, 0x1F, 0x1F, kPickAttr, kPickAttr};
     for (int k = 1; k <= 5; ++k) {
@@ -239,7 +250,8 @@ TEST_F(PickerTest, LongLineIsCutAtThePaneEdge) {
     usePassage(40, {"{" + std::string(70, 'w') + "5}", "x [1]"});
     showPane(2, 2, 1);
     openState();
-    EXPECT_TRUE(showMarkedWord(program, state, kPickAttr));
+    EXPECT_TRUE(showMarkedWord(program.screen, program.chosen.passage, program.exercise,
+                               program.panes, state, kPickAttr));
     EXPECT_EQ(screen().charAt(2, 3), 'w');
     EXPECT_EQ(screen().attrAt(2, 3), kPickAttr);
     EXPECT_EQ(screen().charAt(1, 3), ' ') << "nothing left of the pane";

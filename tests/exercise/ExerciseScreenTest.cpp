@@ -15,7 +15,7 @@ struct Laid {
     explicit Laid(const std::string& title, bool tabForF10 = false) : program(fake) {
         fake.f10Kept = tabForF10;
         PassageBuilder().title(title).line("x").into(program);
-        drawExerciseScreen(program);
+        program.panes = drawExerciseScreen(program.console(), program.chosen);
     }
     FakePlatform fake;
     Program program;

@@ -46,11 +46,11 @@ class PassageBuilder {
     // Fills program's catalogue entry 1 and its loaded passage; the end line "^^^" is added
     // after the text lines.
     void into(Program& program) const {
-        program.catalogue.passageCount = 1;
-        program.catalogue.passageTitles[1] = newHeapText(title_);
-        program.catalogue.passagePaths[1] = newHeapText("/nonexistent/FIXTURE.TXT");
-        program.selectedPassage = 1;
-        Passage& p = program.passage;
+        program.chosen.catalogue.passageCount = 1;
+        program.chosen.catalogue.passageTitles[1] = newHeapText(title_);
+        program.chosen.catalogue.passagePaths[1] = newHeapText("/nonexistent/FIXTURE.TXT");
+        program.chosen.selectedPassage = 1;
+        Passage& p = program.chosen.passage;
         p = Passage{};
         p.screenWidth = title_.size() > 40 ? 80 : 40;
         p.passageLines[0] = newHeapText(title_);

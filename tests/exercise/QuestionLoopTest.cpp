@@ -78,8 +78,8 @@ TEST(AnswerOrder, PraiseAndWrongWordsAreBothDrawn) {
         FakePlatform fake;
         Program program(fake);
         program.random.seed(seed);
-        praise.insert(pickPraiseWord(program));
-        wrong.insert(pickWrongWord(program));
+        praise.insert(pickPraiseWord(program.random));
+        wrong.insert(pickWrongWord(program.random));
     }
     EXPECT_EQ(praise, (std::set<std::string>{std::string(texts::praise1()),
                                              std::string(texts::praise2())}));
@@ -105,7 +105,7 @@ struct KeyFixture : ::testing::Test {
             lines.push_back("L" + std::to_string(i));
         }
         PassageBuilder().lines(lines).gap("RIGHT.", "WRONGA.", "WRONGB.").into(program);
-        drawExerciseScreen(program);
+        program.panes = drawExerciseScreen(program.console(), program.chosen);
         program.exercise = ExerciseState{};
         program.exercise.currentGap = 2;
     }
@@ -137,7 +137,8 @@ TEST_F(KeyFixture, AnswersAndEscAreReturnedOtherKeysGiveZero) {
 }
 
 TEST_F(KeyFixture, UpAndDownScrollThePane) {
-    drawPassagePane(program, 0x1F, 0x1C);
+    drawPassagePane(program.screen, program.chosen.passage, program.exercise, program.panes, 0x1F,
+                    0x1C);
     ASSERT_EQ(program.exercise.currentLine, 21);
     fake.type({0, 0x48});
     EXPECT_EQ(readExerciseKey(program), 0);
@@ -155,7 +156,8 @@ TEST_F(KeyFixture, UpAndDownScrollThePane) {
 }
 
 TEST_F(KeyFixture, DictionaryAndHelpLeaveTheScreenAsItWas) {
-    drawPassagePane(program, 0x1F, 0x1C);
+    drawPassagePane(program.screen, program.chosen.passage, program.exercise, program.panes, 0x1F,
+                    0x1C);
     const std::string before = cells();
     const auto window = std::pair(program.screen.windowTopLeft, program.screen.windowBottomRight);
     for (int scan : {0x44, 0x3B}) {

@@ -49,7 +49,7 @@ class ChoosePassage : public ScratchDir {
         for (const auto& [name, text] : files) {
             write(name, text);
         }
-        buildCatalogue(program.catalogue, dir());
+        buildCatalogue(program.chosen.catalogue, dir());
     }
     void down() { platform.type({0, scan::kDown}); }
     // With A.TXT refused and B.TXT a good passage: the refusal is shown, and after its key the
@@ -57,15 +57,15 @@ class ChoosePassage : public ScratchDir {
     void expectRefusedThenTheMenuAgain() {
         platform.type({kEnter});
         // The key script ends while the message waits for its key.
-        EXPECT_THROW(choosePassage(program), ScriptEnded);
+        EXPECT_THROW(choosePassage(program.console(), program.chosen), ScriptEnded);
         EXPECT_NE(rowText(program.screen, 17).find(kRefusedBody), std::string::npos)
             << rowUtf8(program.screen, 17);
         platform.type({kEnter, 'x'});
         down();
         platform.type({kEnter});
-        choosePassage(program);
-        EXPECT_EQ(program.selectedPassage, 2);
-        EXPECT_EQ(program.passage.closingText(), "BYE BETA");
+        choosePassage(program.console(), program.chosen);
+        EXPECT_EQ(program.chosen.selectedPassage, 2);
+        EXPECT_EQ(program.chosen.passage.closingText(), "BYE BETA");
     }
 
     FakePlatform platform;
@@ -73,10 +73,10 @@ class ChoosePassage : public ScratchDir {
 };
 
 TEST_F(ChoosePassage, EmptyCatalogueEndsTheProgram) {
-    EXPECT_EQ(buildCatalogue(program.catalogue, dir()),
+    EXPECT_EQ(buildCatalogue(program.chosen.catalogue, dir()),
               std::vector<std::string>{"no passage files (*.TXT) in " + dir()});
     try {
-        choosePassage(program);
+        choosePassage(program.console(), program.chosen);
         FAIL() << "returned";
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 0);
@@ -90,11 +90,11 @@ TEST_F(ChoosePassage, EnterLoadsTheChosenFileInto80ColumnsFirst) {
     program.screen.setTextMode(40);
     down();
     platform.type({kEnter});
-    choosePassage(program);
-    EXPECT_EQ(program.selectedPassage, 2);
-    EXPECT_EQ(program.passage.closingText(), "BYE BETA");
-    EXPECT_EQ(program.passage.markerCount, 1);
-    EXPECT_EQ(program.passage.screenWidth, 80);
+    choosePassage(program.console(), program.chosen);
+    EXPECT_EQ(program.chosen.selectedPassage, 2);
+    EXPECT_EQ(program.chosen.passage.closingText(), "BYE BETA");
+    EXPECT_EQ(program.chosen.passage.markerCount, 1);
+    EXPECT_EQ(program.chosen.passage.screenWidth, 80);
     EXPECT_EQ(platform.modes.back(), 80);
     EXPECT_EQ(program.screen.width(), 80);
 }
@@ -103,7 +103,7 @@ TEST_F(ChoosePassage, EscConfirmedEndsTheProgram) {
     catalogue({{"A.TXT", passageText(goodPassage("ALPHA"))}});
     platform.type({kEsc, 'f'});
     try {
-        choosePassage(program);
+        choosePassage(program.console(), program.chosen);
         FAIL() << "returned";
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 0);
@@ -134,13 +134,13 @@ TEST_F(ChoosePassage, ARefusedFileLeavesThePassageModelAsItWas) {
     catalogue({{"A.TXT", passageText(goodPassage("ALPHA"))}, {"B.TXT", passageText(bad)}});
 
     platform.type({kEnter});
-    choosePassage(program);
-    const Passage before = program.passage;
+    choosePassage(program.console(), program.chosen);
+    const Passage before = program.chosen.passage;
 
     down();
     platform.type({kEnter, 'x', kEsc, 'f'});
-    EXPECT_THROW(choosePassage(program), ProgramExit);
-    EXPECT_TRUE(samePassage(program.passage, before));
+    EXPECT_THROW(choosePassage(program.console(), program.chosen), ProgramExit);
+    EXPECT_TRUE(samePassage(program.chosen.passage, before));
 }
 
 // Gone or turned into something else while the menu is shown, unreadable from the start, far

@@ -44,7 +44,7 @@ TEST(Content, SplashListDrawsItsPictureOffTheBannerRows) {
     TextFile list;
     ASSERT_TRUE(list.open(program.support.splashList));
     platform.type({' '});
-    showSplash(program);
+    showSplash(program.console(), program.support);
     int yellow = 0;
     for (int row = 1; row <= 25; ++row) {
         for (int col = 1; col <= 80; ++col) {
@@ -63,7 +63,7 @@ TEST(Content, OpeningTextFillsBothWindowsWithoutSpillingOver) {
     Program program{platform};
     program.screen.setTextMode(40);
     program.support.openingText = contentFile("kelvra.2");
-    showOpeningScreen(program);
+    showOpeningScreen(program.screen, program.support);
     const Screen& s = program.screen;
     EXPECT_NE(rowText(s, 8, 8, 33), std::string(26, ' '));
     EXPECT_NE(rowText(s, 23, 4, 36), std::string(33, ' '));

@@ -95,14 +95,14 @@ std::vector<int> pictureOf(const std::string& text) {
     program.screen.setTextMode(80);
     program.support.helpText = dir.write("kelvra.hlp", text);
     platform.type({' '});
-    showHelp(program);
+    showHelp(program.console(), program.random, program.support, program.helpImage);
     return platform.shown.at(0);
 }
 
 TEST_F(HelpTest, SevenFramesAroundCentredLines) {
     helpFile("     abc \r\n" + std::string(64, 'x') + "\r\n\r\nfourth\r\n");
     platform.type({' '});
-    showHelp(program);
+    showHelp(program.console(), program.random, program.support, program.helpImage);
     ASSERT_EQ(platform.shown.size(), 1U);
 
     Random colours;  // the generator's fixed initial state
@@ -142,7 +142,7 @@ TEST_F(HelpTest, KeyIsReadWholeAndTheScreenPutBackExactly) {
     helpFile("help\r\n");
     const auto before = bufferOf(screen());
     platform.type({0, scan::kF1, 'n'});
-    showHelp(program);
+    showHelp(program.console(), program.random, program.support, program.helpImage);
     EXPECT_EQ(platform.keysRead, (std::vector<int>{0, scan::kF1}));
     EXPECT_EQ(platform.keys.size(), 1U) << "the next key stays for its reader";
     EXPECT_EQ(bufferOf(screen()), before);
@@ -151,12 +151,12 @@ TEST_F(HelpTest, KeyIsReadWholeAndTheScreenPutBackExactly) {
 TEST_F(HelpTest, SecondShowingPutsUpTheSamePictureWithoutRereading) {
     helpFile("first text\r\n");
     platform.type({'a'});
-    showHelp(program);
+    showHelp(program.console(), program.random, program.support, program.helpImage);
     helpFile("other text\r\n");
     useMode(80);  // a different screen under the second showing
     const auto before = bufferOf(screen());
     platform.type({'b'});
-    showHelp(program);
+    showHelp(program.console(), program.random, program.support, program.helpImage);
     ASSERT_EQ(platform.shown.size(), 2U);
     EXPECT_EQ(platform.shown[0], platform.shown[1]);
     EXPECT_EQ(bufferOf(screen()), before);
@@ -165,14 +165,14 @@ TEST_F(HelpTest, SecondShowingPutsUpTheSamePictureWithoutRereading) {
 TEST_F(HelpTest, MissingFileLeavesTheScreenAndIsTriedAgain) {
     program.support.helpText = dir.file("kelvra.hlp");
     const auto before = bufferOf(screen());
-    showHelp(program);
+    showHelp(program.console(), program.random, program.support, program.helpImage);
     EXPECT_TRUE(platform.keysRead.empty());
     EXPECT_EQ(bufferOf(screen()), before);
     EXPECT_FALSE(program.helpImage.has_value());
 
     helpFile("now here\r\n");
     platform.type({'k'});
-    showHelp(program);
+    showHelp(program.console(), program.random, program.support, program.helpImage);
     ASSERT_EQ(platform.shown.size(), 1U);
     EXPECT_EQ(shownText(0, 8, 36, 43), "now here");
     EXPECT_TRUE(program.helpImage.has_value());
@@ -226,7 +226,7 @@ TEST_F(HelpTest, NarrowScreenShowsTheWidePictureAndComesBackExactly) {
         SCOPED_TRACE(key);
         platform.shown.clear();
         platform.type({key});
-        showHelp(program);
+        showHelp(program.console(), program.random, program.support, program.helpImage);
         ASSERT_EQ(platform.shown.size(), 1U);
         EXPECT_EQ(platform.shown[0], wide);
         EXPECT_EQ(cellsOf(screen()), before);
@@ -245,7 +245,7 @@ TEST_F(HelpTest, NarrowScreenWithoutHelpFileStaysAsItWas) {
     program.support.helpText = dir.file("kelvra.hlp");
     useMode(40);
     const auto before = cellsOf(screen());
-    showHelp(program);
+    showHelp(program.console(), program.random, program.support, program.helpImage);
     EXPECT_TRUE(platform.keysRead.empty());
     EXPECT_EQ(cellsOf(screen()), before);
     EXPECT_EQ(screen().width(), 40);

@@ -23,7 +23,7 @@ struct OpeningFixture : ::testing::Test {
 
     void show(const std::string& text) {
         program.support.openingText = dir.write("kelvra.2", text);
-        showOpeningScreen(program);
+        showOpeningScreen(program.screen, program.support);
     }
     const Screen& screen() const { return program.screen; }
     // Foreground colours of cells from..to on a screen row, as hex digits.
@@ -88,7 +88,7 @@ TEST_F(OpeningFixture, MarkupTogglesAndReplacesTheColour) {
         Program prog{p};
         prog.screen.setTextMode(40);
         prog.support.openingText = dir.write("kelvra.2", "first\r\n" + c.line + "\r\n");
-        showOpeningScreen(prog);
+        showOpeningScreen(prog.screen, prog.support);
         const int last = 8 + static_cast<int>(c.shown.size()) - 1;
         EXPECT_EQ(rowText(prog.screen, 9, 8, last), c.shown);
         std::string got;
@@ -180,7 +180,7 @@ TEST_F(OpeningFixture, ControlCodesInTheFileAreShownNotObeyed) {
 TEST_F(OpeningFixture, MissingOpeningTextIsFatalAndNamesTheFile) {
     program.support.openingText = dir.file("kelvra.2");
     try {
-        showOpeningScreen(program);
+        showOpeningScreen(program.screen, program.support);
         FAIL() << "no error";
     } catch (const FatalError& e) {
         EXPECT_NE(std::string(e.what()).find(dir.file("kelvra.2")), std::string::npos) << e.what();

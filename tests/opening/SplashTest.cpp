@@ -51,7 +51,7 @@ struct SplashFixture : ::testing::Test {
     void runWithList(const std::string& list) {
         program.support.splashList = dir.write("kelvra.lst", list);
         platform.type({' '});
-        showSplash(program);
+        showSplash(program.console(), program.support);
     }
 };
 
@@ -92,7 +92,7 @@ TEST_F(SplashFixture, ListLinesColourTheirRunsAndBadLinesArePassedOver) {
         Program prog{p};
         prog.support.splashList = dir.write("kelvra.lst", c.list);
         p.type({' '});
-        showSplash(prog);
+        showSplash(prog.console(), prog.support);
         EXPECT_EQ(yellowCells(prog.screen), c.yellow);
     }
 }
@@ -100,7 +100,7 @@ TEST_F(SplashFixture, ListLinesColourTheirRunsAndBadLinesArePassedOver) {
 TEST_F(SplashFixture, MissingListLeavesTheWallUncoloured) {
     program.support.splashList = dir.file("no-such-file.lst");
     platform.type({' '});
-    showSplash(program);
+    showSplash(program.console(), program.support);
     EXPECT_TRUE(yellowCells(program.screen).empty());
     EXPECT_EQ(platform.tones.size(), 21u);
 }
@@ -173,7 +173,7 @@ TEST(SplashKeys, KeyIsTestedOnlyAfterWholePassesAndLaterPassesPause) {
     platform.misses = 2;
     Program program{platform};
     platform.type({'x'});
-    showSplash(program);
+    showSplash(program.console(), program.support);
     EXPECT_EQ(platform.tones.size(), 21u);
     EXPECT_EQ(platform.delays, std::vector<int>(42, 50));
     // Three tests after passes (two found nothing), then two while emptying the keyboard.
@@ -184,7 +184,7 @@ TEST(SplashKeys, KeyIsTestedOnlyAfterWholePassesAndLaterPassesPause) {
 TEST_F(SplashFixture, KeysTypedAheadAreAllDiscarded) {
     platform.type({'a', 0, 0x3B, 'b'});
     program.support.splashList = dir.write("kelvra.lst", "");
-    showSplash(program);
+    showSplash(program.console(), program.support);
     EXPECT_TRUE(platform.keys.empty());
     EXPECT_EQ(platform.keysRead, (std::vector<int>{'a', 0, 0x3B, 'b'}));
     EXPECT_EQ(platform.tones.size(), 21u);

@@ -37,10 +37,12 @@ class CatalogueTest : public ::testing::Test {
     }
     std::string dir() const { return dir_.string(); }
     std::string title(int i) const {
-        return std::string(textOf(program_->catalogue.passageTitles[static_cast<std::size_t>(i)]));
+        return std::string(
+            textOf(program_->chosen.catalogue.passageTitles[static_cast<std::size_t>(i)]));
     }
     std::string path(int i) const {
-        return std::string(textOf(program_->catalogue.passagePaths[static_cast<std::size_t>(i)]));
+        return std::string(
+            textOf(program_->chosen.catalogue.passagePaths[static_cast<std::size_t>(i)]));
     }
 
     fs::path dir_;
@@ -64,8 +66,8 @@ TEST_F(CatalogueTest, PassageFilesInByteOrderWithTitlesAndPaths) {
     EXPECT_EQ(listPassageFiles(dir()),
               (std::vector<std::string>{".TXT", "A.txt", "Z.tXT", "b.TXT", "c.Txt", "link.TXT"}));
 
-    buildCatalogue(program_->catalogue, dir());
-    const Catalogue& c = program_->catalogue;
+    buildCatalogue(program_->chosen.catalogue, dir());
+    const Catalogue& c = program_->chosen.catalogue;
     ASSERT_EQ(c.passageCount, 6);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {".TXT", "hidden but named like a passage"},
@@ -86,10 +88,10 @@ TEST_F(CatalogueTest, PassageFilesInByteOrderWithTitlesAndPaths) {
 
 TEST_F(CatalogueTest, NoPassagesIsAnEmptyCatalogueWithANote) {
     write("readme", "x");
-    EXPECT_EQ(buildCatalogue(program_->catalogue, dir()),
+    EXPECT_EQ(buildCatalogue(program_->chosen.catalogue, dir()),
               std::vector<std::string>{"no passage files (*.TXT) in " + dir()});
-    EXPECT_EQ(program_->catalogue.passageCount, 0);
-    EXPECT_FALSE(program_->catalogue.passagePaths[1].has_value());
+    EXPECT_EQ(program_->chosen.catalogue.passageCount, 0);
+    EXPECT_FALSE(program_->chosen.catalogue.passagePaths[1].has_value());
 }
 
 TEST_F(CatalogueTest, ADirectoryThatCannotBeListedIsAnError) {
@@ -103,12 +105,12 @@ TEST_F(CatalogueTest, ADirectoryThatCannotBeListedIsAnError) {
     };
     for (const auto& c : cases) {
         try {
-            buildCatalogue(program_->catalogue, c.path);
+            buildCatalogue(program_->chosen.catalogue, c.path);
             ADD_FAILURE() << "no error for " << c.path;
         } catch (const FatalError& e) {
             EXPECT_EQ(std::string(e.what()), c.path + ": cannot read directory: " + c.reason);
         }
-        EXPECT_EQ(program_->catalogue.passageCount, 0);
+        EXPECT_EQ(program_->chosen.catalogue.passageCount, 0);
     }
 }
 
@@ -116,9 +118,9 @@ TEST_F(CatalogueTest, DirectoryIsTakenAsWrittenWithSlashAppended) {
     write("A.TXT", "t");
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);
-    buildCatalogue(program_->catalogue, ".");
+    buildCatalogue(program_->chosen.catalogue, ".");
     EXPECT_EQ(path(1), "./A.TXT");
-    buildCatalogue(program_->catalogue, "./");
+    buildCatalogue(program_->chosen.catalogue, "./");
     EXPECT_EQ(path(1), "./A.TXT");
     fs::current_path(cwd);
 }
@@ -136,8 +138,8 @@ TEST_F(CatalogueTest, PathsOfAnyLengthAreKeptWhole) {
         ASSERT_EQ(where.string().size(), length);
         fs::create_directories(where);
         std::ofstream(where / "A.TXT") << "title\n";
-        buildCatalogue(program_->catalogue, where.string());
-        ASSERT_EQ(program_->catalogue.passageCount, 1);
+        buildCatalogue(program_->chosen.catalogue, where.string());
+        ASSERT_EQ(program_->chosen.catalogue.passageCount, 1);
         EXPECT_EQ(path(1), where.string() + "/A.TXT");
         EXPECT_EQ(title(1), "title");
         fs::remove_all(dir_ / "d");
@@ -154,8 +156,8 @@ TEST_F(CatalogueTest, OnlyTheTitleIsRead) {
     fs::resize_file(dir_ / "C.TXT", 64u << 20);
     // Reading order in UTF-8: the title as loading the file gives it, in visual order.
     write("D.TXT", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\n^^^\n");
-    buildCatalogue(program_->catalogue, dir());
-    ASSERT_EQ(program_->catalogue.passageCount, 4);
+    buildCatalogue(program_->chosen.catalogue, dir());
+    ASSERT_EQ(program_->chosen.catalogue.passageCount, 4);
     EXPECT_EQ(title(1), std::string(80, 'x'));
     EXPECT_EQ(title(2), "short");
     EXPECT_EQ(title(3), "first");
@@ -168,8 +170,8 @@ TEST_F(CatalogueTest, AtMostFiftyEntriesAndTheRestReportedOnce) {
         std::snprintf(name, sizeof name, "p%02d.TXT", i);
         write(name, "title " + std::to_string(i) + "\n");
     }
-    const std::vector<std::string> notes = buildCatalogue(program_->catalogue, dir());
-    EXPECT_EQ(program_->catalogue.passageCount, kMaxPassages);
+    const std::vector<std::string> notes = buildCatalogue(program_->chosen.catalogue, dir());
+    EXPECT_EQ(program_->chosen.catalogue.passageCount, kMaxPassages);
     EXPECT_EQ(title(1), "title 0");
     EXPECT_EQ(title(50), "title 49");
     EXPECT_EQ(path(50), dir() + "/p49.TXT");
@@ -181,8 +183,8 @@ TEST_F(CatalogueTest, FiftyOneFilesLeaveOneOut) {
     for (int i = 0; i < 51; ++i) {
         write("f" + std::to_string(100 + i) + ".txt", "t\n");
     }
-    const std::vector<std::string> notes = buildCatalogue(program_->catalogue, dir());
-    EXPECT_EQ(program_->catalogue.passageCount, 50);
+    const std::vector<std::string> notes = buildCatalogue(program_->chosen.catalogue, dir());
+    EXPECT_EQ(program_->chosen.catalogue.passageCount, 50);
     EXPECT_EQ(path(50), dir() + "/f149.txt");
     EXPECT_EQ(notes,
               std::vector<std::string>{dir() + ": 1 passage file left out; at most 50 are listed"});
@@ -192,8 +194,8 @@ TEST_F(CatalogueTest, AListedFileThatCannotBeReadIsListedUnderItsNameWithANote) 
     write("A.TXT", "fine\n");
     // Opens as a plain file but fails to read, even for root.
     fs::create_symlink("/proc/self/mem", dir_ / "B.TXT");
-    const std::vector<std::string> notes = buildCatalogue(program_->catalogue, dir());
-    ASSERT_EQ(program_->catalogue.passageCount, 2);
+    const std::vector<std::string> notes = buildCatalogue(program_->chosen.catalogue, dir());
+    ASSERT_EQ(program_->chosen.catalogue.passageCount, 2);
     EXPECT_EQ(title(1), "fine");
     EXPECT_EQ(title(2), "B.TXT");
     EXPECT_EQ(path(2), dir() + "/B.TXT");

@@ -10,7 +10,8 @@ namespace zorvin::test {
 namespace {
 
 void draw(PaneFixture& f) {
-    drawPassagePane(f.program, kPaneAttr, kGapAttr);
+    drawPassagePane(f.program.screen, f.program.chosen.passage, f.program.exercise, f.program.panes,
+                    kPaneAttr, kGapAttr);
 }
 
 TEST(PassagePane, TagAtTheLineEndDrawsNothingAndStaysOnTheLine) {
@@ -182,7 +183,7 @@ TEST(LineStartsMarked, LooksBackToTheLastTagOrCloser) {
     PassageBuilder().lines({"x[1]b", "mid", "c[]d", "e", "a[3]b[]c[2]d", "next"}).into(f.program);
     const bool want[] = {false, false, true, true, false, false, true};
     for (int n = 0; n <= 6; ++n) {
-        EXPECT_EQ(lineStartsMarked(f.program, n), want[n]) << n;
+        EXPECT_EQ(lineStartsMarked(f.program.chosen.passage, n), want[n]) << n;
     }
 }
 
@@ -190,12 +191,12 @@ TEST(PrepareMarkedLine, TurnsMarkersIntoColourSwitches) {
     PaneFixture f;
     PassageBuilder().lines({"x[1]b", "mid", "c[]d", "a[]b[2]c{w3}"}).into(f.program);
     f.program.exercise.currentGap = 2;
-    EXPECT_EQ(prepareMarkedLine(f.program, 1), "x~b");
-    EXPECT_EQ(prepareMarkedLine(f.program, 2), "mid~");
-    EXPECT_EQ(prepareMarkedLine(f.program, 3), "c|d~");
-    EXPECT_EQ(prepareMarkedLine(f.program, 4), "a|b~c{w3}");
+    EXPECT_EQ(prepareMarkedLine(f.program.chosen.passage, f.program.exercise, 1), "x~b");
+    EXPECT_EQ(prepareMarkedLine(f.program.chosen.passage, f.program.exercise, 2), "mid~");
+    EXPECT_EQ(prepareMarkedLine(f.program.chosen.passage, f.program.exercise, 3), "c|d~");
+    EXPECT_EQ(prepareMarkedLine(f.program.chosen.passage, f.program.exercise, 4), "a|b~c{w3}");
     f.program.exercise.currentGap = 1;
-    EXPECT_EQ(prepareMarkedLine(f.program, 4), "a|b[2]c{w3}");
+    EXPECT_EQ(prepareMarkedLine(f.program.chosen.passage, f.program.exercise, 4), "a|b[2]c{w3}");
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ std::vector<std::string> numbered(int count) {
 }
 
 void draw(PaneFixture& f) {
-    drawPassagePane(f.program, kPaneAttr, kGapAttr);
+    drawPassagePane(f.program.screen, f.program.chosen.passage, f.program.exercise, f.program.panes,
+                    kPaneAttr, kGapAttr);
 }
 
 TEST(Scrolling, HundredLinesUpFromTheEndOfALongPassage) {
@@ -29,7 +30,8 @@ TEST(Scrolling, HundredLinesUpFromTheEndOfALongPassage) {
     ASSERT_EQ(f.program.exercise.paneRow, 13);
     ASSERT_EQ(f.program.exercise.currentLine, 121);
     EXPECT_EQ(f.right(1, 4), "L109");
-    scrollPassagePane(f.program, 100, true);
+    scrollPassagePane(f.program.screen, f.program.chosen.passage, f.program.exercise,
+                      f.program.panes, 100, true);
     EXPECT_EQ(f.program.exercise.currentLine, 21);
     EXPECT_EQ(f.program.exercise.paneRow, 13);
     EXPECT_EQ(f.right(1, 4), "L009");
@@ -42,7 +44,8 @@ TEST(Scrolling, UpStopsWithLineOneOnTheTopRow) {
     f.start(1);
     draw(f);
     const std::string before = f.paneCells();
-    scrollPassagePane(f.program, 3, true);
+    scrollPassagePane(f.program.screen, f.program.chosen.passage, f.program.exercise,
+                      f.program.panes, 3, true);
     EXPECT_EQ(f.paneCells(), before);
     EXPECT_EQ(f.program.exercise.currentLine, 6);
 
@@ -50,10 +53,12 @@ TEST(Scrolling, UpStopsWithLineOneOnTheTopRow) {
     PassageBuilder().lines(numbered(20)).into(g.program);
     g.start(1);
     draw(g);
-    scrollPassagePane(g.program, 100, true);
+    scrollPassagePane(g.program.screen, g.program.chosen.passage, g.program.exercise,
+                      g.program.panes, 100, true);
     EXPECT_EQ(g.right(1, 4), "L001");
     EXPECT_EQ(g.program.exercise.currentLine, 13);
-    scrollPassagePane(g.program, 1, true);
+    scrollPassagePane(g.program.screen, g.program.chosen.passage, g.program.exercise,
+                      g.program.panes, 1, true);
     EXPECT_EQ(g.right(1, 4), "L001");
 }
 
@@ -63,10 +68,13 @@ TEST(Scrolling, DownStopsBeforeTheEndLineAndOnTheGapLine) {
     f.start(1);
     draw(f);
     const std::string atEnd = f.paneCells();
-    scrollPassagePane(f.program, 1, false);  // the end line is in view
+    scrollPassagePane(f.program.screen, f.program.chosen.passage, f.program.exercise,
+                      f.program.panes, 1, false);  // the end line is in view
     EXPECT_EQ(f.paneCells(), atEnd);
-    scrollPassagePane(f.program, 3, true);
-    scrollPassagePane(f.program, 5, false);
+    scrollPassagePane(f.program.screen, f.program.chosen.passage, f.program.exercise,
+                      f.program.panes, 3, true);
+    scrollPassagePane(f.program.screen, f.program.chosen.passage, f.program.exercise,
+                      f.program.panes, 5, false);
     EXPECT_EQ(f.program.exercise.currentLine, 20);
     EXPECT_EQ(f.right(13, 4), "L020");
     EXPECT_EQ(f.right(1, 4), "L008");
@@ -79,13 +87,16 @@ TEST(Scrolling, DownStopsBeforeTheEndLineAndOnTheGapLine) {
     draw(g);
     const std::string drawn = g.paneCells();
     ASSERT_EQ(g.program.exercise.currentLine, 16);
-    scrollPassagePane(g.program, 1, false);  // the gap's line is on its row
+    scrollPassagePane(g.program.screen, g.program.chosen.passage, g.program.exercise,
+                      g.program.panes, 1, false);  // the gap's line is on its row
     EXPECT_EQ(g.paneCells(), drawn);
     // Back up two lines and down again: the gap's line comes back through the pane drawing,
     // exactly as the question loop drew it.
-    scrollPassagePane(g.program, 2, true);
+    scrollPassagePane(g.program.screen, g.program.chosen.passage, g.program.exercise,
+                      g.program.panes, 2, true);
     EXPECT_EQ(g.right(13, 4), "L014");
-    scrollPassagePane(g.program, 5, false);
+    scrollPassagePane(g.program.screen, g.program.chosen.passage, g.program.exercise,
+                      g.program.panes, 5, false);
     EXPECT_EQ(g.program.exercise.currentLine, 16);
     EXPECT_EQ(g.paneCells(), drawn);
 }
@@ -108,7 +119,9 @@ TEST(Scrolling, LinesWrittenInMatchThePaneDrawingCellForCell) {
     s.setWindow(2, 3, 79, 15);
     s.currentAttr = 0x07;
     for (int n = 1; n <= 12; ++n) {
-        writeMarkedRight(s, 1, n, prepareMarkedLine(written.program, n), kPaneAttr);
+        writeMarkedRight(
+            s, 1, n, prepareMarkedLine(written.program.chosen.passage, written.program.exercise, n),
+            kPaneAttr);
     }
     for (int n = 1; n <= 12; ++n) {
         EXPECT_EQ(written.right(n, 30), drawn.right(n, 30)) << n;
@@ -123,7 +136,8 @@ TEST(Scrolling, CountZeroOnlySetsTheWindow) {
     draw(f);
     f.program.screen.setWindow(1, 1, 80, 25);
     const std::string before = f.paneCells();
-    scrollPassagePane(f.program, 0, true);
+    scrollPassagePane(f.program.screen, f.program.chosen.passage, f.program.exercise,
+                      f.program.panes, 0, true);
     EXPECT_EQ(f.paneCells(), before);
     EXPECT_EQ(f.program.screen.windowLeft(), 2);
     EXPECT_EQ(f.program.screen.windowTop(), 3);
