@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
             zorvin::runProgram(*program, "/passages");
         },
         report);
-    platform->present();
+    platform->finish(code);
     zorvin_host_ended(code, report.c_str());
     return code;
 }

@@ -1,6 +1,7 @@
 // The window display in this process, on SDL's dummy video driver: its picture, blink, keys
 // typed ahead and the ways it ends.
 
+#include "displays/window/ScriptedWindow.h"
 #include "displays/window/WindowPlatform.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST_F(WindowPlatformTest, ThePictureShowsEveryCellAtEveryScale) {
             SCOPED_TRACE(std::to_string(columns) + " columns at scale " + std::to_string(scale));
             WindowOptions options;
             options.scale = scale;
-            WindowPlatform window(options, nullptr, nullptr, nullptr);
+            WindowPlatform window(options);
             Screen screen;
             window.attach(screen);
             screen.setTextMode(columns);
@@ -77,7 +78,7 @@ TEST_F(WindowPlatformTest, ThePictureShowsEveryCellAtEveryScale) {
 TEST_F(WindowPlatformTest, BlinkingCellsChangeEveryHalfPeriodAndNothingElseDoes) {
     WindowOptions options;
     options.scale = 1;
-    WindowPlatform window(options, nullptr, nullptr, nullptr);
+    WindowPlatform window(options);
     Screen screen;
     window.attach(screen);
     fill(screen);
@@ -103,7 +104,7 @@ TEST_F(WindowPlatformTest, BlinkingCellsChangeEveryHalfPeriodAndNothingElseDoes)
 }
 
 TEST_F(WindowPlatformTest, KeysTypedAheadAreReadInOrder) {
-    WindowPlatform window(WindowOptions{}, nullptr, nullptr, nullptr);
+    WindowPlatform window(WindowOptions{});
     Screen screen;
     window.attach(screen);
     auto text = [](const char* s) {
@@ -139,7 +140,7 @@ TEST_F(WindowPlatformTest, KeysTypedAheadAreReadInOrder) {
 // code of "?", stays F5. The event log has the codes the program read.
 TEST_F(WindowPlatformTest, StandInsReachTheProgramAsF1AndF10) {
     std::ostringstream events;
-    WindowPlatform window(WindowOptions{}, nullptr, nullptr, &events);
+    WindowPlatform window(WindowOptions{}, &events);
     Screen screen;
     window.attach(screen);
     SDL_Event text{};
@@ -172,7 +173,7 @@ TEST_F(WindowPlatformTest, StandInsReachTheProgramAsF1AndF10) {
 TEST_F(WindowPlatformTest, AClickOrTapTypesTheKeysOfWhatStandsThere) {
     WindowOptions options;
     options.scale = 2;
-    WindowPlatform window(options, nullptr, nullptr, nullptr);
+    WindowPlatform window(options);
     Screen screen;
     window.attach(screen);
     // A menu of two lines (rows 9 and 10, from 0), the second highlighted.
@@ -231,7 +232,7 @@ TEST_F(WindowPlatformTest, AClickOrTapTypesTheKeysOfWhatStandsThere) {
 TEST_F(WindowPlatformTest, CtrlMinusAndCtrlPlusStepTheWindowWithinTheScreen) {
     WindowOptions options;
     options.scale = 2;
-    WindowPlatform window(options, nullptr, nullptr, nullptr);
+    WindowPlatform window(options);
     Screen screen;
     window.attach(screen);
     auto key = [](SDL_Keycode sym) {
@@ -272,7 +273,7 @@ TEST_F(WindowPlatformTest, TonesSoundThroughSdlAudio) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {
-        WindowPlatform window(WindowOptions{}, nullptr, nullptr, nullptr);
+        WindowPlatform window(WindowOptions{});
         Screen screen;
         window.attach(screen);
         window.playTone(440, 200);
@@ -289,7 +290,7 @@ TEST_F(WindowPlatformTest, TonesSoundThroughSdlAudio) {
 }
 
 TEST_F(WindowPlatformTest, ClosingTheWindowEndsTheRunInOrder) {
-    WindowPlatform window(WindowOptions{}, nullptr, nullptr, nullptr);
+    WindowPlatform window(WindowOptions{});
     Screen screen;
     window.attach(screen);
     SDL_Event quit{};
@@ -307,7 +308,7 @@ TEST_F(WindowPlatformTest, AScriptedRunTakesItsKeysFromTheScriptOnly) {
     std::istringstream keys("x snap y");
     std::ostringstream dumps;
     std::ostringstream events;
-    WindowPlatform window(WindowOptions{}, &keys, &dumps, &events);
+    ScriptedWindow window(WindowOptions{}, keys, dumps, &events);
     Screen screen;
     window.attach(screen);
     SDL_Event e{};

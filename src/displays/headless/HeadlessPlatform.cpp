@@ -36,7 +36,7 @@ HeadlessPlatform::HeadlessPlatform(std::istream& keys, std::ostream& screenOut,
 void HeadlessPlatform::logEvent(const std::string& what) {
     if (events_ != nullptr) {
         // Flushed line by line, so that a driver can follow the log while the run goes on.
-        *events_ << clock_ << ' ' << what << '\n';
+        *events_ << clockMs() << ' ' << what << '\n';
         flushOrFail(*events_, eventsName_);
     }
 }
@@ -78,29 +78,26 @@ void HeadlessPlatform::typeOrEnd() {
 }
 
 int HeadlessPlatform::readKey() {
-    lastTestFoundNone_ = false;
-    if (waiting_.empty()) {
-        typeOrEnd();
-    }
+    return waits_.readKey();
+}
+
+bool HeadlessPlatform::keyWaiting() {
+    return waits_.keyWaiting();
+}
+
+int HeadlessPlatform::takeKey() {
     const int code = waiting_.front();
     waiting_.pop_front();
     logEvent("key " + std::to_string(code));
     return code;
 }
 
-bool HeadlessPlatform::keyWaiting() {
-    if (!waiting_.empty()) {
-        lastTestFoundNone_ = false;
-        return true;
-    }
-    if (lastTestFoundNone_) {
-        // A polling loop gets the next group at its second look.
-        lastTestFoundNone_ = false;
+void HeadlessPlatform::waitForKey(int timeoutMs) {
+    if (timeoutMs < 0) {
         typeOrEnd();
-        return true;
+    } else {
+        sleep(timeoutMs);
     }
-    lastTestFoundNone_ = true;
-    return false;
 }
 
 void HeadlessPlatform::setMode(int columns) {
@@ -108,17 +105,11 @@ void HeadlessPlatform::setMode(int columns) {
 }
 
 void HeadlessPlatform::delay(int ms) {
-    logEvent("delay " + std::to_string(ms));
-    if (ms > 0) {
-        clock_ += static_cast<std::uint32_t>(ms);
-    }
+    waits_.pause(ms, [&] { logEvent("delay " + std::to_string(ms)); });
 }
 
 void HeadlessPlatform::playTone(int hz, int ms) {
-    logEvent("tone " + std::to_string(hz) + " " + std::to_string(ms));
-    if (ms > 0) {
-        clock_ += static_cast<std::uint32_t>(ms);
-    }
+    waits_.pause(ms, [&] { logEvent("tone " + std::to_string(hz) + " " + std::to_string(ms)); });
 }
 
 void HeadlessPlatform::bell() {
@@ -130,7 +121,7 @@ std::string HeadlessPlatform::finish(int exitCode) {
         return {};
     }
     finished_ = true;
-    *events_ << clock_ << " exit " << exitCode << '\n';
+    *events_ << clockMs() << " exit " << exitCode << '\n';
     return flushProblem(*events_, eventsName_);
 }
 

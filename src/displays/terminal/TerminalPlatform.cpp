@@ -3,8 +3,9 @@
 //  - show the 25 rows in 80 or 40 columns through ncursesw, sending only the cells that changed
 //    (CellDiff), in sixteen, eight or no colours, with the Hebrew points of a cell (PointSets);
 //  - keep Hebrew in the program's order on terminals that reorder it (--bidi, TerminalQuirks);
-//  - present the screen before every wait; a key test that follows an empty key test waits
-//    longer in the kernel, so a polling loop costs no CPU (TerminalWait);
+//  - wait by the one wait policy (WaitPolicy): present the screen before every wait; a key test
+//    that follows an empty key test waits longer in the kernel, so a polling loop costs no CPU
+//    (TerminalWait supplies the waiting on the tty and the wake-up pipe);
 //  - decode the terminal's bytes into key codes, a lone Esc told by time (KeyDecoder), "?" and
 //    Tab standing in for F1 and F10 (TypedKeys);
 //  - tones through the shared tone generator (silent with --mute, still taking their time),
@@ -30,7 +31,7 @@ namespace {
 class TerminalPlatform : public Platform {
   public:
     explicit TerminalPlatform(const TerminalOptions& options)
-        : tone_(options.mute), output_(options), wait_(output_, tone_), animMs_(options.animMs) {}
+        : tone_(options.mute), output_(options), wait_(output_, tone_, options.animMs) {}
     ~TerminalPlatform() override { tone_.idle(); }
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
@@ -43,14 +44,13 @@ class TerminalPlatform : public Platform {
     void playTone(int hz, int ms) override { wait_.playTone(hz, ms); }
     void bell() override { output_.bell(); }
     std::uint32_t clockMs() override;
-    void frameDrawn() override { wait_.frameDrawn(animMs_); }
+    void frameDrawn() override { wait_.frameDrawn(); }
 
   private:
     // The tone is made before the terminal is taken and outlives its restore.
     ToneGenerator tone_;
     TerminalOutput output_;
     TerminalWait wait_;
-    int animMs_;
 };
 
 std::uint32_t TerminalPlatform::clockMs() {
