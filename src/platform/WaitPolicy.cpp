@@ -1,6 +1,7 @@
 #include "platform/WaitPolicy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/Errors.h"
@@ -17,8 +18,14 @@ int sooner(int a, int b) {
     return b < 0 ? a : std::min(a, b);
 }
 
-std::uint64_t deadlineIn(std::uint64_t now, int ms) {
-    return now + static_cast<std::uint64_t>(std::max(0, ms));
+double deadlineIn(double now, int ms) {
+    return now + std::max(0, ms);
+}
+
+// Whole milliseconds to wait, rounded up so that a wait never ends before its deadline.
+int msUntil(double deadline, double now) {
+    return static_cast<int>(
+        std::min(std::ceil(deadline - now), static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 }  // namespace
@@ -35,20 +42,19 @@ bool WaitPolicy::ready() {
     return got;
 }
 
-void WaitPolicy::waitFor(std::optional<std::uint64_t> deadlineMs, bool forKey) {
+void WaitPolicy::waitFor(std::optional<double> deadlineMs, bool forKey) {
     for (;;) {
         // What has come is taken in during a pause too (a window's events); its keys wait.
         if (ready() && forKey) {
             return;
         }
-        const std::uint64_t now = display_.nowMs();
+        const double now = display_.nowMs();
         if (deadlineMs && now >= *deadlineMs) {
             return;
         }
         int timeout = -1;
         if (deadlineMs) {
-            timeout = static_cast<int>(
-                std::min<std::uint64_t>(*deadlineMs - now, std::numeric_limits<int>::max()));
+            timeout = msUntil(*deadlineMs, now);
         }
         timeout = sooner(timeout, display_.msToWake());
         if (forKey) {
@@ -89,7 +95,7 @@ void WaitPolicy::pause(int ms, const std::function<void()>& begin) {
     if (times_.pausesEndKeyLoop) {
         lastTestFoundNone_ = false;
     }
-    const std::uint64_t deadline = deadlineIn(display_.nowMs(), ms);
+    const double deadline = deadlineIn(display_.nowMs(), ms);
     display_.present();
     if (begin) {
         begin();

@@ -29,8 +29,9 @@ class WaitingDisplay {
     virtual void waitForKey(int timeoutMs) = 0;
     // Waits up to ms (never -1) during a pause; keys typed meanwhile wait to be read.
     virtual void sleep(int ms) = 0;
-    // The clock that deadlines are kept on, in milliseconds.
-    virtual std::uint64_t nowMs() = 0;
+    // The clock that deadlines are kept on, in milliseconds (fractions kept, so that a pause
+    // never ends early on a clock finer than a millisecond).
+    virtual double nowMs() = 0;
     // How long until the display wants to present again though nothing came; -1: never.
     virtual int msToWake() { return -1; }
     // A wait for a key is about to take time (a tone device may be let go).
@@ -69,7 +70,7 @@ class WaitPolicy {
 
   private:
     // Presents after every wake-up until a key is ready (forKey) or the deadline has come.
-    void waitFor(std::optional<std::uint64_t> deadlineMs, bool forKey);
+    void waitFor(std::optional<double> deadlineMs, bool forKey);
     bool ready();
 
     WaitingDisplay& display_;

@@ -52,7 +52,7 @@ class FakeDisplay : public WaitingDisplay {
         now += static_cast<std::uint64_t>(ms);
         closeIfDue();
     }
-    std::uint64_t nowMs() override { return now; }
+    double nowMs() override { return static_cast<double>(now); }
     int msToWake() override {
         if (blinkEveryMs <= 0) {
             return -1;

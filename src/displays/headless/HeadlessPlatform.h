@@ -53,7 +53,7 @@ class HeadlessPlatform : public Platform, private WaitingDisplay {
     int takeKey() override;
     void waitForKey(int timeoutMs) override;
     void sleep(int ms) override { elapsed_ += static_cast<std::uint64_t>(ms); }
-    std::uint64_t nowMs() override { return elapsed_; }
+    double nowMs() override { return static_cast<double>(elapsed_); }
 
     // Reads tokens up to the next group, writing a dump for every "snap" on the way, and
     // makes the group's codes wait. False when the script has no group left.

@@ -129,8 +129,8 @@ bool TerminalWait::keyReady() {
     return !output_.tooSmall() && keys_.hasKey();
 }
 
-std::uint64_t TerminalWait::nowMs() {
-    return steadyMs();
+double TerminalWait::nowMs() {
+    return static_cast<double>(steadyUs()) / 1000;
 }
 
 int TerminalWait::msToWake() {

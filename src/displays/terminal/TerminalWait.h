@@ -32,7 +32,7 @@ class TerminalWait : private WaitingDisplay {
     int takeKey() override { return keys_.nextKey(); }
     void waitForKey(int timeoutMs) override { pump(timeoutMs); }
     void sleep(int ms) override;
-    std::uint64_t nowMs() override;
+    double nowMs() override;
     int msToWake() override;
     void keyWaitBegins() override;
     std::optional<int> endedWith() override { return endedWith_; }

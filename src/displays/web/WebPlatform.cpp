@@ -157,9 +157,9 @@ void WebPlatform::sleep(int ms) {
     zorvin_host_sleep(ms);
 }
 
-std::uint64_t WebPlatform::nowMs() {
+double WebPlatform::nowMs() {
     // Under the tests the deadlines are kept on the virtual clock that the sleeps move on.
-    return static_cast<std::uint64_t>(testing_ ? zorvin_host_clock() : zorvin_host_now());
+    return testing_ ? zorvin_host_clock() : zorvin_host_now();
 }
 
 void WebPlatform::delay(int ms) {

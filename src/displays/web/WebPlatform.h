@@ -44,7 +44,7 @@ class WebPlatform : public Platform, private WaitingDisplay {
     int takeKey() override { return typed_.next(); }
     void waitForKey(int timeoutMs) override;
     void sleep(int ms) override;
-    std::uint64_t nowMs() override;
+    double nowMs() override;
 
     // The visible cells, copied out of the screen into cells_.
     render::CellView view();

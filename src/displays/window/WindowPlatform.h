@@ -76,7 +76,7 @@ class WindowPlatform : public WindowDisplay, private WaitingDisplay {
     int takeKey() override;
     void waitForKey(int timeoutMs) override;
     void sleep(int ms) override { waitForKey(ms); }
-    std::uint64_t nowMs() override { return runMs(); }
+    double nowMs() override { return static_cast<double>(runMs()); }
     int msToWake() override;
     void keyWaitBegins() override { tone_.idle(); }
     std::optional<int> endedWith() override;
