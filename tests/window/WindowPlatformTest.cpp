@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -324,6 +325,40 @@ TEST_F(WindowPlatformTest, AScriptedRunTakesItsKeysFromTheScriptOnly) {
     // The virtual clock of the headless display: the delay took 300 ms and no real time.
     EXPECT_EQ(events.str(), "0 delay 300\n300 key 120\n300 key 121\n300 exit 4\n");
     EXPECT_EQ(window.clockMs(), 300u);
+}
+
+// Closed at a wait, the live window and a scripted one both end the run with code 0, and their
+// one way out, finish, writes the exit once.
+TEST_F(WindowPlatformTest, AClosedWindowEndsTheRunAndFinishWritesItsExit) {
+    for (const bool scripted : {false, true}) {
+        SCOPED_TRACE(scripted ? "scripted" : "live");
+        std::istringstream keys("x y");
+        std::ostringstream dumps;
+        std::ostringstream events;
+        std::unique_ptr<Platform> display;
+        if (scripted) {
+            display = std::make_unique<ScriptedWindow>(WindowOptions{}, keys, dumps, &events);
+        } else {
+            display = std::make_unique<WindowPlatform>(WindowOptions{}, &events);
+        }
+        Screen screen;
+        display->attach(screen);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        try {
+            display->keyWaiting();
+            display->readKey();
+            FAIL() << "the run went on after the window closed";
+        } catch (const ProgramExit& e) {
+            EXPECT_EQ(e.code, 0);
+        }
+        EXPECT_EQ(display->finish(0), "");
+        display->finish(1);
+        EXPECT_EQ(events.str().find(" key "), std::string::npos) << events.str();
+        EXPECT_TRUE(events.str().ends_with(" exit 0\n")) << events.str();
+        EXPECT_EQ(events.str().find(" exit 1"), std::string::npos) << events.str();
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // Does:
 //  - keep the screen in memory only and touch no terminal;
 //  - read key tokens one group at a time and only when a key is needed (KeyTokens), a key test
-//    typing the next group at its second empty look in a row;
+//    typing the next group at its second empty look in a row (the wait policy, WaitPolicy,
+//    with a key script's times);
 //  - write the screen at every "snap" (ScreenDump) and one line per event with the virtual
 //    time, flushed as written;
 //  - advance a virtual clock from 0 at every delay and tone, never sleeping, so that the same
 //    files and keys give the same run;
-//  - end the run with ScriptEnded (exit code 4) when a key is needed and no token is left.
+//  - end the run with ScriptEnded (exit code 4) when a key is needed and no token is left;
+//  - write "T exit CODE" at finish, and give back why it could not.
 // Does not:
 //  - sound, pace animations (frames take no time) or present anything between snaps;
 //  - turn "?" or Tab into F1 or F10: a script types every key as it names it;

@@ -8,9 +8,11 @@
 //    key tests wait as a key script's do (the second empty look waits for a key), frames take
 //    no time, and the host's clock is virtual;
 //  - make "?" and Tab, which the page hands on as themselves, stand in for F1 and F10 (TypedKeys);
-//  - take its clock, tones and bell from the host.
+//  - take its clock, tones and bell from the host;
+//  - at the end of the run (finish), show the screen as the run left it.
 // Does not:
-//  - read keys, sound, or time anything itself: the host does (keys.js, host.js);
+//  - read keys, sound, or keep a timer itself: the host does (keys.js, host.js), the policy
+//    deciding only how long each wait may take;
 //  - read the disk or end the process: the host puts the passages into /passages before
 //    start-up, and the end of the run is handed to the host (WebMain.cpp).
 
