@@ -308,7 +308,7 @@ void WindowPlatform::writePicture() {
     if (options_.pngPattern.empty()) {
         return;
     }
-    present();
+    present(std::nullopt);
     const Snapshot shot = snapshot();
     const std::string path = numberedPath(options_.pngPattern, ++pictures_);
     const std::string why = shot.rgba.empty()
@@ -427,11 +427,16 @@ std::optional<int> WindowPlatform::endedWith() {
     return closed_ ? std::optional(exitcode::kOk) : std::nullopt;
 }
 
+void WindowPlatform::present() {
+    pumpEvents();
+    present(std::nullopt);
+}
+
 void WindowPlatform::show() {
     pumpEvents();
     typed_.clear();
     WaitPolicy::endIfAsked(*this);
-    present();
+    present(std::nullopt);
 }
 
 void WindowPlatform::delay(int ms) {

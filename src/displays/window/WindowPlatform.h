@@ -48,7 +48,9 @@ class WindowPlatform : public WindowDisplay, private WaitingDisplay {
     // Brings the window up to the screen, blinking cells in their phase at blinkMs, or on the
     // run's own clock.
     void present(std::optional<std::uint64_t> blinkMs);
-    void present() override { present(std::nullopt); }
+    // Takes in the window's events first (a resize, an expose) so that what is presented is
+    // the window as it now is.
+    void present() override;
     // For a display that wraps the window and reads no keys from it: takes in the window's
     // events (the keys typed are dropped), ends the run when the window was closed, and
     // presents.
