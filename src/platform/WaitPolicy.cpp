@@ -62,7 +62,6 @@ void WaitPolicy::waitFor(std::optional<double> deadlineMs, bool forKey) {
         } else {
             display_.sleep(timeout);
         }
-        endIfAsked(display_);
         display_.present();
     }
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,7 +22,10 @@ namespace {
 // "rest" for a key wait about to take time, "take 97").
 class FakeDisplay : public WaitingDisplay {
   public:
-    void present() override { log.push_back("present"); }
+    void present() override {
+        log.push_back("present");
+        now += presentCostMs;
+    }
     bool keyReady() override {
         arrive();
         return !ready.empty();
@@ -40,7 +43,7 @@ class FakeDisplay : public WaitingDisplay {
         if (next != arrivals.end() && (timeoutMs < 0 || next->first <= now + timeoutMs)) {
             now = std::max(now, next->first);
         } else if (timeoutMs >= 0) {
-            now += static_cast<std::uint64_t>(timeoutMs);
+            now += timeoutMs;
         } else {
             ended = exitcode::kOk;  // nothing will ever come: the test has gone wrong
         }
@@ -49,15 +52,15 @@ class FakeDisplay : public WaitingDisplay {
     }
     void sleep(int ms) override {
         log.push_back("sleep " + std::to_string(ms));
-        now += static_cast<std::uint64_t>(ms);
+        now += ms;
         closeIfDue();
     }
-    double nowMs() override { return static_cast<double>(now); }
+    double nowMs() override { return now; }
     int msToWake() override {
         if (blinkEveryMs <= 0) {
             return -1;
         }
-        return blinkEveryMs - static_cast<int>(now % static_cast<std::uint64_t>(blinkEveryMs));
+        return blinkEveryMs - static_cast<int>(std::fmod(now, blinkEveryMs));
     }
     void keyWaitBegins() override { log.push_back("rest"); }
     std::optional<int> endedWith() override { return ended; }
@@ -73,11 +76,12 @@ class FakeDisplay : public WaitingDisplay {
         return out;
     }
 
-    std::uint64_t now = 0;
-    std::multimap<std::uint64_t, int> arrivals;  // time -> code
+    double now = 0;
+    double presentCostMs = 0;
+    std::multimap<double, int> arrivals;  // time -> code
     std::vector<int> ready;
     int blinkEveryMs = 0;
-    std::optional<std::uint64_t> closeAt;
+    std::optional<double> closeAt;
     std::optional<int> ended;
     std::vector<std::string> log;
 
@@ -164,7 +168,7 @@ TEST(WaitPolicy, AKeyFoundOrReadEndsTheLoop) {
     EXPECT_EQ(waits.readKey(), 'a');
     EXPECT_TRUE(waits.keyWaiting());  // a first look again, whose 10 ms find 'b' at 20
     EXPECT_EQ(display.waits(), (std::vector<std::string>{"wait 10", "wait 100", "wait 10"}));
-    EXPECT_EQ(display.now, 20u);
+    EXPECT_EQ(display.now, 20);
     EXPECT_EQ(waits.readKey(), 'b');
 }
 
@@ -201,20 +205,29 @@ TEST(WaitPolicy, DeadlinesAndBlinkWakes) {
     EXPECT_EQ(display.waits(),
               (std::vector<std::string>{"sleep 300", "sleep 300", "sleep 300", "sleep 100"}));
     EXPECT_EQ(display.presents(), 5);
-    EXPECT_EQ(display.now, 1000u);
+    EXPECT_EQ(display.now, 1000);
 
     display.log.clear();
     display.arrivals = {{1700, 'q'}};
     display.ready.clear();
     EXPECT_EQ(waits.readKey(), 'q');
     EXPECT_EQ(display.waits(), (std::vector<std::string>{"wait 200", "wait 300", "wait 300"}));
-    EXPECT_EQ(display.now, 1700u);
+    EXPECT_EQ(display.now, 1700);
     EXPECT_EQ(display.presents(), 4);
 
     // A deadline already past (a pause of no time) does not wait.
     display.log.clear();
     waits.pause(-5);
     EXPECT_TRUE(display.waits().empty());
+
+    // On a clock finer than a millisecond, where presenting takes time, a pause still lasts
+    // its whole time in one wait, rounded up, and never spins on waits of nothing.
+    FakeDisplay fine;
+    fine.presentCostMs = 0.4;
+    WaitPolicy fineWaits(fine, kPerson);
+    fineWaits.pause(10);
+    EXPECT_EQ(fine.waits(), (std::vector<std::string>{"sleep 10"}));
+    EXPECT_GE(fine.now, 10);
 }
 
 // A display that ends the run (its window closed) has it end at that wait with its code, and
@@ -237,7 +250,7 @@ TEST(WaitPolicy, ADisplayEndsTheRunAtAWait) {
         } catch (const ProgramExit& e) {
             EXPECT_EQ(e.code, 7);
         }
-        EXPECT_EQ(display.now, 60u);
+        EXPECT_EQ(display.now, 60);
         EXPECT_EQ(std::count(display.log.begin(), display.log.end(), "take 107"), 0);
     }
 }

@@ -33,8 +33,6 @@ class ScriptedWindow : public WindowDisplay {
     void frameDrawn() override { window_.show(); }
     std::string finish(int exitCode) override { return script_.finish(exitCode); }
 
-    WindowPlatform& window() { return window_; }
-
   private:
     HeadlessPlatform script_;
     WindowPlatform window_;
