@@ -34,7 +34,7 @@ void BM_KeyToPicture(benchmark::State& state) {
     zorvin::WindowOptions options;
     options.mute = true;
     options.scale = static_cast<int>(state.range(1));
-    zorvin::WindowPlatform window(options, nullptr, nullptr, nullptr);
+    zorvin::WindowPlatform window(options);
     Screen screen;
     window.attach(screen);
     fill(screen, 0);

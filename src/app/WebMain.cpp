@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     std::string report;
     const int code = zorvin::runDrill(
         setup, []() -> zorvin::Platform& { return *platform; }, report, &program);
-    platform->present();
+    platform->finish(code);
     zorvin_host_ended(code, report.c_str());
     return code;
 }

@@ -36,11 +36,12 @@ class WindowRun final : public DisplayRun {
         return *display_;
     }
     std::string end(int code) override {
+        std::string lost;
         if (display_) {
-            display_->finish(code);
+            lost = display_->finish(code);
             display_.reset();
         }
-        return {};
+        return lost;
     }
 
   private:

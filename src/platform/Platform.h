@@ -3,6 +3,7 @@
 // speaker itself; a backend (headless, terminal) gives it these services.
 
 #include <cstdint>
+#include <string>
 
 namespace zorvin {
 
@@ -20,7 +21,9 @@ class Platform {
     virtual void setMode(int columns) = 0;
 
     // Key codes 0..255; an extended key gives 0 and then its scan code. Every wait shows the
-    // screen first, so what the core drew is visible whenever the program pauses.
+    // screen first, so what the core drew is visible whenever the program pauses (a display
+    // waits through WaitPolicy). A display that ends the run itself (its window closed) does it
+    // at a wait, with ProgramExit.
     virtual int readKey() = 0;
     virtual bool keyWaiting() = 0;
     virtual void delay(int ms) = 0;
@@ -35,6 +38,13 @@ class Platform {
     // The display keeps F10 for itself (a terminal that opens its own menu on it), so the key
     // hints name Tab, which stands in for it.
     virtual bool keepsF10() const { return false; }
+    // The one way a run ends for its display, called by whoever ran the core once it has
+    // returned or thrown, with the run's exit code: a display with an event log writes
+    // "T exit CODE" (the first call only). Gives why that could not be kept, or "".
+    virtual std::string finish(int exitCode) {
+        static_cast<void>(exitCode);
+        return {};
+    }
 };
 
 }  // namespace zorvin

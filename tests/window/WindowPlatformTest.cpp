@@ -1,6 +1,7 @@
 // The window display in this process, on SDL's dummy video driver: its picture, blink, keys
 // typed ahead and the ways it ends.
 
+#include "displays/window/ScriptedWindow.h"
 #include "displays/window/WindowPlatform.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,7 +60,7 @@ TEST_F(WindowPlatformTest, ThePictureShowsEveryCellAtEveryScale) {
             SCOPED_TRACE(std::to_string(columns) + " columns at scale " + std::to_string(scale));
             WindowOptions options;
             options.scale = scale;
-            WindowPlatform window(options, nullptr, nullptr, nullptr);
+            WindowPlatform window(options);
             Screen screen;
             window.attach(screen);
             screen.setTextMode(columns);
@@ -77,7 +79,7 @@ TEST_F(WindowPlatformTest, ThePictureShowsEveryCellAtEveryScale) {
 TEST_F(WindowPlatformTest, BlinkingCellsChangeEveryHalfPeriodAndNothingElseDoes) {
     WindowOptions options;
     options.scale = 1;
-    WindowPlatform window(options, nullptr, nullptr, nullptr);
+    WindowPlatform window(options);
     Screen screen;
     window.attach(screen);
     fill(screen);
@@ -103,7 +105,7 @@ TEST_F(WindowPlatformTest, BlinkingCellsChangeEveryHalfPeriodAndNothingElseDoes)
 }
 
 TEST_F(WindowPlatformTest, KeysTypedAheadAreReadInOrder) {
-    WindowPlatform window(WindowOptions{}, nullptr, nullptr, nullptr);
+    WindowPlatform window(WindowOptions{});
     Screen screen;
     window.attach(screen);
     auto text = [](const char* s) {
@@ -139,7 +141,7 @@ TEST_F(WindowPlatformTest, KeysTypedAheadAreReadInOrder) {
 // code of "?", stays F5. The event log has the codes the program read.
 TEST_F(WindowPlatformTest, StandInsReachTheProgramAsF1AndF10) {
     std::ostringstream events;
-    WindowPlatform window(WindowOptions{}, nullptr, nullptr, &events);
+    WindowPlatform window(WindowOptions{}, &events);
     Screen screen;
     window.attach(screen);
     SDL_Event text{};
@@ -172,7 +174,7 @@ TEST_F(WindowPlatformTest, StandInsReachTheProgramAsF1AndF10) {
 TEST_F(WindowPlatformTest, AClickOrTapTypesTheKeysOfWhatStandsThere) {
     WindowOptions options;
     options.scale = 2;
-    WindowPlatform window(options, nullptr, nullptr, nullptr);
+    WindowPlatform window(options);
     Screen screen;
     window.attach(screen);
     // A menu of two lines (rows 9 and 10, from 0), the second highlighted.
@@ -231,7 +233,7 @@ TEST_F(WindowPlatformTest, AClickOrTapTypesTheKeysOfWhatStandsThere) {
 TEST_F(WindowPlatformTest, CtrlMinusAndCtrlPlusStepTheWindowWithinTheScreen) {
     WindowOptions options;
     options.scale = 2;
-    WindowPlatform window(options, nullptr, nullptr, nullptr);
+    WindowPlatform window(options);
     Screen screen;
     window.attach(screen);
     auto key = [](SDL_Keycode sym) {
@@ -272,7 +274,7 @@ TEST_F(WindowPlatformTest, TonesSoundThroughSdlAudio) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {
-        WindowPlatform window(WindowOptions{}, nullptr, nullptr, nullptr);
+        WindowPlatform window(WindowOptions{});
         Screen screen;
         window.attach(screen);
         window.playTone(440, 200);
@@ -289,7 +291,7 @@ TEST_F(WindowPlatformTest, TonesSoundThroughSdlAudio) {
 }
 
 TEST_F(WindowPlatformTest, ClosingTheWindowEndsTheRunInOrder) {
-    WindowPlatform window(WindowOptions{}, nullptr, nullptr, nullptr);
+    WindowPlatform window(WindowOptions{});
     Screen screen;
     window.attach(screen);
     SDL_Event quit{};
@@ -307,7 +309,7 @@ TEST_F(WindowPlatformTest, AScriptedRunTakesItsKeysFromTheScriptOnly) {
     std::istringstream keys("x snap y");
     std::ostringstream dumps;
     std::ostringstream events;
-    WindowPlatform window(WindowOptions{}, &keys, &dumps, &events);
+    ScriptedWindow window(WindowOptions{}, keys, dumps, &events);
     Screen screen;
     window.attach(screen);
     SDL_Event e{};
@@ -323,6 +325,40 @@ TEST_F(WindowPlatformTest, AScriptedRunTakesItsKeysFromTheScriptOnly) {
     // The virtual clock of the headless display: the delay took 300 ms and no real time.
     EXPECT_EQ(events.str(), "0 delay 300\n300 key 120\n300 key 121\n300 exit 4\n");
     EXPECT_EQ(window.clockMs(), 300u);
+}
+
+// Closed at a wait, the live window and a scripted one both end the run with code 0, and their
+// one way out, finish, writes the exit once.
+TEST_F(WindowPlatformTest, AClosedWindowEndsTheRunAndFinishWritesItsExit) {
+    for (const bool scripted : {false, true}) {
+        SCOPED_TRACE(scripted ? "scripted" : "live");
+        std::istringstream keys("x y");
+        std::ostringstream dumps;
+        std::ostringstream events;
+        std::unique_ptr<Platform> display;
+        if (scripted) {
+            display = std::make_unique<ScriptedWindow>(WindowOptions{}, keys, dumps, &events);
+        } else {
+            display = std::make_unique<WindowPlatform>(WindowOptions{}, &events);
+        }
+        Screen screen;
+        display->attach(screen);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        try {
+            display->keyWaiting();
+            display->readKey();
+            FAIL() << "the run went on after the window closed";
+        } catch (const ProgramExit& e) {
+            EXPECT_EQ(e.code, 0);
+        }
+        EXPECT_EQ(display->finish(0), "");
+        display->finish(1);
+        EXPECT_EQ(events.str().find(" key "), std::string::npos) << events.str();
+        EXPECT_TRUE(events.str().ends_with(" exit 0\n")) << events.str();
+        EXPECT_EQ(events.str().find(" exit 1"), std::string::npos) << events.str();
+    }
 }
 
 }  // namespace

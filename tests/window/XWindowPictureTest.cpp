@@ -80,7 +80,7 @@ TEST(XWindow, TheWindowShowsThePictureThroughEveryChangeOfTheBlink) {
         WindowOptions options;
         options.mute = true;
         options.scale = 2;
-        WindowPlatform window(options, nullptr, nullptr, nullptr);
+        WindowPlatform window(options);
         Screen screen;
         for (int col = 1; col <= 80; ++col) {
             screen.setCell(col, 5, static_cast<std::uint8_t>('a' + col % 26), 0x1F);

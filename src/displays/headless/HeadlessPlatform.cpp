@@ -2,12 +2,14 @@
 // Does:
 //  - keep the screen in memory only and touch no terminal;
 //  - read key tokens one group at a time and only when a key is needed (KeyTokens), a key test
-//    typing the next group at its second empty look in a row;
+//    typing the next group at its second empty look in a row (the wait policy, WaitPolicy,
+//    with a key script's times);
 //  - write the screen at every "snap" (ScreenDump) and one line per event with the virtual
 //    time, flushed as written;
 //  - advance a virtual clock from 0 at every delay and tone, never sleeping, so that the same
 //    files and keys give the same run;
-//  - end the run with ScriptEnded (exit code 4) when a key is needed and no token is left.
+//  - end the run with ScriptEnded (exit code 4) when a key is needed and no token is left;
+//  - write "T exit CODE" at finish, and give back why it could not.
 // Does not:
 //  - sound, pace animations (frames take no time) or present anything between snaps;
 //  - turn "?" or Tab into F1 or F10: a script types every key as it names it;
@@ -36,7 +38,7 @@ HeadlessPlatform::HeadlessPlatform(std::istream& keys, std::ostream& screenOut,
 void HeadlessPlatform::logEvent(const std::string& what) {
     if (events_ != nullptr) {
         // Flushed line by line, so that a driver can follow the log while the run goes on.
-        *events_ << clock_ << ' ' << what << '\n';
+        *events_ << clockMs() << ' ' << what << '\n';
         flushOrFail(*events_, eventsName_);
     }
 }
@@ -78,29 +80,26 @@ void HeadlessPlatform::typeOrEnd() {
 }
 
 int HeadlessPlatform::readKey() {
-    lastTestFoundNone_ = false;
-    if (waiting_.empty()) {
-        typeOrEnd();
-    }
+    return waits_.readKey();
+}
+
+bool HeadlessPlatform::keyWaiting() {
+    return waits_.keyWaiting();
+}
+
+int HeadlessPlatform::takeKey() {
     const int code = waiting_.front();
     waiting_.pop_front();
     logEvent("key " + std::to_string(code));
     return code;
 }
 
-bool HeadlessPlatform::keyWaiting() {
-    if (!waiting_.empty()) {
-        lastTestFoundNone_ = false;
-        return true;
-    }
-    if (lastTestFoundNone_) {
-        // A polling loop gets the next group at its second look.
-        lastTestFoundNone_ = false;
+void HeadlessPlatform::waitForKey(int timeoutMs) {
+    if (timeoutMs < 0) {
         typeOrEnd();
-        return true;
+    } else {
+        sleep(timeoutMs);
     }
-    lastTestFoundNone_ = true;
-    return false;
 }
 
 void HeadlessPlatform::setMode(int columns) {
@@ -108,17 +107,11 @@ void HeadlessPlatform::setMode(int columns) {
 }
 
 void HeadlessPlatform::delay(int ms) {
-    logEvent("delay " + std::to_string(ms));
-    if (ms > 0) {
-        clock_ += static_cast<std::uint32_t>(ms);
-    }
+    waits_.pause(ms, [&] { logEvent("delay " + std::to_string(ms)); });
 }
 
 void HeadlessPlatform::playTone(int hz, int ms) {
-    logEvent("tone " + std::to_string(hz) + " " + std::to_string(ms));
-    if (ms > 0) {
-        clock_ += static_cast<std::uint32_t>(ms);
-    }
+    waits_.pause(ms, [&] { logEvent("tone " + std::to_string(hz) + " " + std::to_string(ms)); });
 }
 
 void HeadlessPlatform::bell() {
@@ -130,7 +123,7 @@ std::string HeadlessPlatform::finish(int exitCode) {
         return {};
     }
     finished_ = true;
-    *events_ << clock_ << " exit " << exitCode << '\n';
+    *events_ << clockMs() << " exit " << exitCode << '\n';
     return flushProblem(*events_, eventsName_);
 }
 

@@ -3,8 +3,9 @@
 //  - show the 25 rows in 80 or 40 columns through ncursesw, sending only the cells that changed
 //    (CellDiff), in sixteen, eight or no colours, with the Hebrew points of a cell (PointSets);
 //  - keep Hebrew in the program's order on terminals that reorder it (--bidi, TerminalQuirks);
-//  - present the screen before every wait; a key test that follows an empty key test waits
-//    longer in the kernel, so a polling loop costs no CPU (TerminalWait);
+//  - wait by the one wait policy (WaitPolicy): present the screen before every wait; a key test
+//    that follows an empty key test waits longer in the kernel, so a polling loop costs no CPU
+//    (TerminalWait supplies the waiting on the tty and the wake-up pipe);
 //  - decode the terminal's bytes into key codes, a lone Esc told by time (KeyDecoder), "?" and
 //    Tab standing in for F1 and F10 (TypedKeys);
 //  - tones through the shared tone generator (silent with --mute, still taking their time),
@@ -34,8 +35,7 @@ class TerminalPlatform : public Platform {
     explicit TerminalPlatform(const TerminalOptions& options)
         : tone_(options.mute),
           output_(options),
-          wait_(output_, tone_),
-          animMs_(options.animMs),
+          wait_(output_, tone_, options.animMs),
           keepsF10_(options.keepsF10) {}
     ~TerminalPlatform() override { tone_.idle(); }
     TerminalPlatform(const TerminalPlatform&) = delete;
@@ -49,7 +49,7 @@ class TerminalPlatform : public Platform {
     void playTone(int hz, int ms) override { wait_.playTone(hz, ms); }
     void bell() override { output_.bell(); }
     std::uint32_t clockMs() override;
-    void frameDrawn() override { wait_.frameDrawn(animMs_); }
+    void frameDrawn() override { wait_.frameDrawn(); }
     bool keepsF10() const override { return keepsF10_; }
 
   private:
@@ -57,7 +57,6 @@ class TerminalPlatform : public Platform {
     ToneGenerator tone_;
     TerminalOutput output_;
     TerminalWait wait_;
-    int animMs_;
     bool keepsF10_;
 };
 

@@ -32,12 +32,15 @@ constexpr int kKeyTestLoopWaitMs = 100;
 // still cuts a wait short, and waits are kept this short to see one that came just before.
 constexpr int kNoPipeWaitMs = 100;
 
-// The deadline ms milliseconds from now, in microseconds.
-std::uint64_t deadlineIn(int ms) {
-    return steadyUs() + static_cast<std::uint64_t>(std::max(0, ms)) * 1000;
-}
-
 }  // namespace
+
+TerminalWait::TerminalWait(TerminalOutput& output, ToneGenerator& tone, int animMs)
+    : output_(output),
+      tone_(tone),
+      waits_(*this, {.firstKeyTestMs = kKeyTestWaitMs,
+                     .loopKeyTestMs = kKeyTestLoopWaitMs,
+                     .pausesEndKeyLoop = true,
+                     .frameMs = animMs}) {}
 
 void TerminalWait::handleEvents() {
     const auto events = terminal_guard::takeEvents();
@@ -92,102 +95,54 @@ void TerminalWait::dropKeysAtNotice() {
             }
         } else if (code == keys::kEsc) {
             keys_.clear();
-            throw ProgramExit{exitcode::kOk};
+            endedWith_ = exitcode::kOk;
+            return;
         }
     }
     // What has not been decoded yet stays: it may be an Esc whose time has not come.
 }
 
-void TerminalWait::sleepUntil(std::uint64_t deadlineUs) {
-    // Only wake-ups are watched here: typed keys wait in the terminal's buffer (but at the
-    // notice of a terminal too small).
-    for (;;) {
-        const std::uint64_t now = steadyUs();
-        if (now >= deadlineUs) {
-            return;
-        }
-        if (output_.tooSmall()) {
-            // Nothing is shown, but Esc at the notice is taken at once, even during the tune.
-            const int leftMs = static_cast<int>((deadlineUs - now + 999) / 1000);
-            const int expiry = keys_.msUntilExpiry(steadyMs());
-            pump(expiry >= 0 ? std::min(expiry, leftMs) : leftMs);
-            continue;
-        }
-        pollfd fd{terminal_guard::wakeFd(), POLLIN, 0};
-        const auto left = static_cast<long>(
-            fd.fd >= 0 ? deadlineUs - now
-                       : std::min<std::uint64_t>(deadlineUs - now, kNoPipeWaitMs * 1000));
-        timespec ts{left / 1000000L, (left % 1000000L) * 1000L};
-        const int n = ::ppoll(&fd, fd.fd >= 0 ? 1 : 0, &ts, nullptr);
-        if (n != 0 || fd.fd < 0) {
-            handleEvents();
-        }
+void TerminalWait::sleep(int ms) {
+    if (output_.tooSmall()) {
+        // Nothing is shown, but Esc at the notice is taken at once, even during the tune.
+        pump(ms);
+        return;
     }
+    // Only wake-ups are watched here: typed keys wait in the terminal's buffer.
+    pollfd fd{terminal_guard::wakeFd(), POLLIN, 0};
+    const int left = fd.fd >= 0 ? ms : std::min(ms, kNoPipeWaitMs);
+    timespec ts{left / 1000, static_cast<long>(left % 1000) * 1000000L};
+    const int n = ::ppoll(&fd, fd.fd >= 0 ? 1 : 0, &ts, nullptr);
+    if (n != 0 || fd.fd < 0) {
+        handleEvents();
+    }
+    // A lone Esc read before the pause becomes its key when its time has come.
+    keys_.expire(steadyMs());
 }
 
-int TerminalWait::readKey() {
-    lastWasKeyTest_ = false;
+void TerminalWait::present() {
     output_.present();
+}
+
+bool TerminalWait::keyReady() {
+    keys_.expire(steadyMs());
+    return !output_.tooSmall() && keys_.hasKey();
+}
+
+double TerminalWait::nowMs() {
+    return static_cast<double>(steadyUs()) / 1000;
+}
+
+int TerminalWait::msToWake() {
+    return keys_.msUntilExpiry(steadyMs());
+}
+
+void TerminalWait::keyWaitBegins() {
     tone_.idle();
-    for (;;) {
-        if (!output_.tooSmall() && keys_.hasKey()) {
-            return keys_.nextKey();
-        }
-        pump(keys_.msUntilExpiry(steadyMs()));
-        output_.present();
-    }
-}
-
-bool TerminalWait::keyWaiting() {
-    output_.present();
-    if (!output_.tooSmall() && keys_.hasKey()) {
-        return true;
-    }
-    tone_.idle();
-    const std::uint64_t until =
-        steadyMs() +
-        static_cast<std::uint64_t>(lastWasKeyTest_ ? kKeyTestLoopWaitMs : kKeyTestWaitMs);
-    lastWasKeyTest_ = true;
-    for (;;) {
-        const std::uint64_t now = steadyMs();
-        const int expiry = keys_.msUntilExpiry(now);
-        const int left = now >= until ? 0 : static_cast<int>(until - now);
-        pump(expiry >= 0 ? std::min(expiry, left) : left);
-        output_.present();
-        if (!output_.tooSmall() && keys_.hasKey()) {
-            return true;
-        }
-        if (steadyMs() >= until && keys_.msUntilExpiry(steadyMs()) != 0) {
-            return false;
-        }
-    }
-}
-
-void TerminalWait::delay(int ms) {
-    lastWasKeyTest_ = false;
-    const std::uint64_t deadline = deadlineIn(ms);
-    output_.present();
-    sleepUntil(deadline);
 }
 
 void TerminalWait::playTone(int hz, int ms) {
-    lastWasKeyTest_ = false;
-    const std::uint64_t deadline = deadlineIn(ms);
-    output_.present();
-    tone_.start(hz, ms);
-    sleepUntil(deadline);
-}
-
-void TerminalWait::frameDrawn(int pauseMs) {
-    // Without pacing nobody could see the steps between, so only the final state is sent, by
-    // the next wait.
-    lastWasKeyTest_ = false;
-    if (pauseMs <= 0) {
-        return;
-    }
-    const std::uint64_t deadline = deadlineIn(pauseMs);
-    output_.present();
-    sleepUntil(deadline);
+    waits_.pause(ms, [&] { tone_.start(hz, ms); });
 }
 
 }  // namespace zorvin

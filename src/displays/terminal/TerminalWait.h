@@ -1,43 +1,53 @@
 #pragma once
-// Every wait of the terminal display: for a key (the tty and the wake-up pipe watched together,
-// the bytes read turned into keys, a lone Esc told by time), a key test, a delay, a tone and an
-// animation step. A resize or a resume that comes meanwhile has the screen laid out again, and
-// what the program drew is presented before each wait. Esc typed at the notice of a terminal too
-// small ends the run (ProgramExit with code 0).
+// The terminal's side of every wait (the policy itself is WaitPolicy's): a wait for a key watches
+// the tty and the wake-up pipe together, turns the bytes read into keys and tells a lone Esc by
+// time; a pause watches the wake-up pipe only, leaving typed keys in the terminal's buffer. A
+// resize or a resume that comes meanwhile has the screen laid out again. Esc typed at the
+// notice of a terminal too small ends the run (code 0).
 
 #include <cstdint>
 
 #include "displays/terminal/KeyDecoder.h"
+#include "platform/WaitPolicy.h"
 
 namespace zorvin {
 
 class TerminalOutput;
 class ToneGenerator;
 
-class TerminalWait {
+class TerminalWait : private WaitingDisplay {
   public:
-    TerminalWait(TerminalOutput& output, ToneGenerator& tone) : output_(output), tone_(tone) {}
+    // animMs: the pause after each step of an animation (none when it is 0 or less).
+    TerminalWait(TerminalOutput& output, ToneGenerator& tone, int animMs);
 
-    int readKey();
-    bool keyWaiting();
-    void delay(int ms);
+    int readKey() { return waits_.readKey(); }
+    bool keyWaiting() { return waits_.keyWaiting(); }
+    void delay(int ms) { waits_.pause(ms); }
     void playTone(int hz, int ms);
-    // One step of an animation, followed by a pause of pauseMs (none when it is 0 or less).
-    void frameDrawn(int pauseMs);
+    void frameDrawn() { waits_.frameDrawn(); }
 
   private:
+    void present() override;
+    bool keyReady() override;
+    int takeKey() override { return keys_.nextKey(); }
+    void waitForKey(int timeoutMs) override { pump(timeoutMs); }
+    void sleep(int ms) override;
+    double nowMs() override;
+    int msToWake() override;
+    void keyWaitBegins() override;
+    std::optional<int> endedWith() override { return endedWith_; }
+
     void handleEvents();
     // At the notice of a terminal too small: drops what was typed, and ends the run on Esc.
     void dropKeysAtNotice();
     // Waits up to timeoutMs (-1: for ever) for input or a wake-up, and takes in what came.
     void pump(int timeoutMs);
-    void sleepUntil(std::uint64_t deadlineUs);
 
     TerminalOutput& output_;
     ToneGenerator& tone_;
-    // The call before this one was a key test that found nothing.
-    bool lastWasKeyTest_ = false;
     KeyDecoder keys_;
+    std::optional<int> endedWith_;
+    WaitPolicy waits_;
 };
 
 }  // namespace zorvin

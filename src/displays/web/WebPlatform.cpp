@@ -3,12 +3,16 @@
 //  - present before every wait: the changed cells drawn by the shared cell renderer and put
 //    onto the canvas, the blink timer told, and the screen's meaning sent as JSON when it
 //    changed (the page's screen-reader view and taps read it);
-//  - turn every wait into an await on the page's host through ASYNCIFY, so that the page keeps
-//    running; a key test tells the host whether the test before it found nothing;
+//  - wait by the one wait policy (WaitPolicy), its waits for a key and its sleeps awaits on the
+//    page's host through ASYNCIFY, so that the page keeps running; under the page's tests the
+//    key tests wait as a key script's do (the second empty look waits for a key), frames take
+//    no time, and the host's clock is virtual;
 //  - make "?" and Tab, which the page hands on as themselves, stand in for F1 and F10 (TypedKeys);
-//  - take its clock, tones and bell from the host.
+//  - take its clock, tones and bell from the host;
+//  - at the end of the run (finish), show the screen as the run left it.
 // Does not:
-//  - read keys, sound, or time anything itself: the host does (keys.js, host.js);
+//  - read keys, sound, or keep a timer itself: the host does (keys.js, host.js), the policy
+//    deciding only how long each wait may take;
 //  - read the disk or end the process: the host puts the passages into /passages before
 //    start-up, and the end of the run is handed to the host (WebMain.cpp).
 
@@ -28,12 +32,12 @@
 // NOLINTBEGIN: emscripten's macros define the imported functions.
 // Their bodies are JavaScript, which the formatter would break.
 // clang-format off
-EM_ASYNC_JS(int, zorvin_host_read_key, (), { return await Module.zorvinHost.readKey(); });
-EM_ASYNC_JS(int, zorvin_host_key_waiting, (int lookedBefore),
-            { return await Module.zorvinHost.keyWaiting(lookedBefore !== 0); });
-EM_ASYNC_JS(void, zorvin_host_delay, (int ms), { await Module.zorvinHost.delay(ms); });
-EM_ASYNC_JS(void, zorvin_host_tone, (int hz, int ms), { await Module.zorvinHost.tone(hz, ms); });
-EM_ASYNC_JS(void, zorvin_host_frame, (), { await Module.zorvinHost.frame(); });
+EM_ASYNC_JS(void, zorvin_host_wait_key, (int ms), { await Module.zorvinHost.waitKey(ms); });
+EM_ASYNC_JS(void, zorvin_host_sleep, (int ms), { await Module.zorvinHost.sleep(ms); });
+EM_JS(int, zorvin_host_take_key, (), { return Module.zorvinHost.takeKey(); });
+EM_JS(int, zorvin_host_testing, (), { return Module.zorvinHost.testing ? 1 : 0; });
+EM_JS(void, zorvin_host_delay, (int ms), { Module.zorvinHost.delay(ms); });
+EM_JS(void, zorvin_host_tone, (int hz, int ms), { Module.zorvinHost.tone(hz, ms); });
 EM_JS(void, zorvin_host_bell, (), { Module.zorvinHost.bell(); });
 EM_JS(void, zorvin_host_mode, (int columns), { Module.zorvinHost.mode(columns); });
 EM_JS(double, zorvin_host_clock, (), { return Module.zorvinHost.clockMs(); });
@@ -48,6 +52,36 @@ EM_JS(void, zorvin_host_meaning, (const char* json),
 // NOLINTEND
 
 namespace zorvin {
+
+namespace {
+
+// A key test waits this long for a key; one right after an empty one, with no pause of the
+// drill between (a loop that only waits for a key), waits longer: a key ends the wait at once
+// either way, and fewer turns cost less CPU.
+constexpr int kKeyTestMs = 10;
+constexpr int kKeyTestLoopMs = 500;
+// Pause after each step of a box animation, as in the terminal.
+constexpr int kFrameMs = 12;
+
+WaitTimes pageWaits(bool testing) {
+    if (testing) {
+        // As the headless display does, so that a test can type each key exactly when the
+        // drill asks for one.
+        return {.firstKeyTestMs = 0,
+                .loopKeyTestMs = WaitTimes::kUntilKey,
+                .pausesEndKeyLoop = false,
+                .frameMs = 0};
+    }
+    return {.firstKeyTestMs = kKeyTestMs,
+            .loopKeyTestMs = kKeyTestLoopMs,
+            .pausesEndKeyLoop = true,
+            .frameMs = kFrameMs};
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform()
+    : testing_(zorvin_host_testing() != 0), waits_(*this, pageWaits(testing_)) {}
 
 render::CellView WebPlatform::view() {
     render::CellView v;
@@ -108,34 +142,34 @@ void WebPlatform::setMode(int columns) {
     zorvin_host_mode(columns);
 }
 
-int WebPlatform::readKey() {
-    lastTestFoundNone_ = false;
+bool WebPlatform::keyReady() {
     if (typed_.empty()) {
-        present();
-        typed_.type(zorvin_host_read_key());
+        if (const int code = zorvin_host_take_key(); code >= 0) {
+            typed_.type(code);
+        }
     }
-    return typed_.next();
+    return !typed_.empty();
 }
 
-bool WebPlatform::keyWaiting() {
-    if (!typed_.empty()) {
-        lastTestFoundNone_ = false;
-        return true;
-    }
-    present();
-    const bool waiting = zorvin_host_key_waiting(lastTestFoundNone_ ? 1 : 0) != 0;
-    lastTestFoundNone_ = !waiting;
-    return waiting;
+void WebPlatform::waitForKey(int timeoutMs) {
+    zorvin_host_wait_key(timeoutMs);
+}
+
+void WebPlatform::sleep(int ms) {
+    zorvin_host_sleep(ms);
+}
+
+double WebPlatform::nowMs() {
+    // Under the tests the deadlines are kept on the virtual clock that the sleeps move on.
+    return testing_ ? zorvin_host_clock() : zorvin_host_now();
 }
 
 void WebPlatform::delay(int ms) {
-    present();
-    zorvin_host_delay(ms);
+    waits_.pause(ms, [ms] { zorvin_host_delay(ms); });
 }
 
 void WebPlatform::playTone(int hz, int ms) {
-    present();
-    zorvin_host_tone(hz, ms);
+    waits_.pause(ms, [hz, ms] { zorvin_host_tone(hz, ms); });
 }
 
 void WebPlatform::bell() {
@@ -147,9 +181,9 @@ std::uint32_t WebPlatform::clockMs() {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(zorvin_host_clock()));
 }
 
-void WebPlatform::frameDrawn() {
+std::string WebPlatform::finish(int /*exitCode*/) {
     present();
-    zorvin_host_frame();
+    return {};
 }
 
 }  // namespace zorvin

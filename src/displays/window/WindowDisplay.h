@@ -26,11 +26,9 @@ struct WindowOptions {
     std::string pngPattern;
 };
 
-class WindowDisplay : public Platform {
-  public:
-    // Writes "T exit CODE" to the event log; only the first call writes.
-    virtual void finish(int exitCode) = 0;
-};
+// The live window (WindowPlatform) or the window wrapped by a key script (ScriptedWindow). Its
+// run ends through Platform::finish, which writes "T exit CODE" to the event log.
+using WindowDisplay = Platform;
 
 // extern "C" WindowDisplay* zorvin_create_window_display(const WindowOptions&): opens the
 // script's files and the window; throws FatalError when it cannot (the exit is then in the

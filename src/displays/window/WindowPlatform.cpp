@@ -2,15 +2,17 @@
 // Does:
 //  - draw the cells through the shared cell renderer into one 640x400 picture, scaled in
 //    whole steps and centred, Ctrl+Plus and Ctrl+Minus stepping the size;
-//  - present before every wait and sleep in SDL's event loop until a key, the wait's deadline
-//    or the next change of the blink; an empty key test after another one sleeps until a key;
+//  - wait by the one wait policy (WaitPolicy): present before every wait and sleep in SDL's
+//    event loop until a key, the wait's deadline or the next change of the blink; an empty
+//    key test after another one sleeps until a key;
 //  - keys from SDL's key and text events (WindowKeys), "?" and Tab standing in for F1 and F10
 //  (TypedKeys);
 //    a click or tap types the keys of what stands there (keysForTap);
 //  - tones through the shared tone generator, box animations paced by --anim-ms;
-//  - end the run in order (ProgramExit, code 0) when the window is closed or on SIGINT/SIGTERM;
-//  - with --keys, wrap a HeadlessPlatform: keys, clock, dumps and events are the headless
-//    display's, and every "snap" may also write the window's picture (--png).
+//  - end the run in order (code 0, through the wait policy) when the window is closed or on
+//    SIGINT/SIGTERM;
+//  - with --keys, be wrapped by ScriptedWindow: keys, clock, dumps and events are then the
+//    headless display's, and every "snap" may also write the window's picture (--png).
 // Does not:
 //  - build a screen-reader view, or draw anything but the text screen;
 //  - stretch the picture by a fraction of a step.
@@ -106,7 +108,7 @@ WindowPlatform* gOpenWindow = nullptr;
 // here, its exit in the event log and one line of ours on standard error.
 void lostDisplay() {
     if (gOpenWindow != nullptr) {
-        gOpenWindow->finish(exitcode::kFatal);
+        gOpenWindow->finishLost();
     }
     std::cout.flush();
     const std::string line =
@@ -117,15 +119,14 @@ void lostDisplay() {
 
 }  // namespace
 
-WindowPlatform::WindowPlatform(const WindowOptions& options, std::istream* keys,
-                               std::ostream* screenOut, std::ostream* events)
+WindowPlatform::WindowPlatform(const WindowOptions& options, std::ostream* events)
     : options_(options),
       events_(events),
-      tone_(options.mute || keys != nullptr, SoundLibrary::Sdl) {
-    if (keys != nullptr) {
-        script_.emplace(*keys, screenOut != nullptr ? *screenOut : std::cout, events);
-        script_->setSnapHook([this] { writePicture(); });
-    }
+      tone_(options.mute, SoundLibrary::Sdl),
+      waits_(*this, {.firstKeyTestMs = 0,
+                     .loopKeyTestMs = WaitTimes::kUntilKey,
+                     .pausesEndKeyLoop = true,
+                     .frameMs = options.animMs}) {
     // The software renderer on the window's own framebuffer (not on a texture of an OpenGL
     // context) draws the few changed cells and scales them fast enough, and keeps the OpenGL
     // driver out of the process: its memory (about 90 MB) and a waiting loop that wakes every
@@ -203,7 +204,16 @@ WindowPlatform::~WindowPlatform() {
 }
 
 std::uint64_t WindowPlatform::runMs() {
-    return script_ ? script_->clockMs() : steadyMs() - startMs_;
+    return clock_ ? clock_() : steadyMs() - startMs_;
+}
+
+void WindowPlatform::follow(std::function<std::uint64_t()> clock, Platform& owner) {
+    clock_ = std::move(clock);
+    owner_ = &owner;
+}
+
+void WindowPlatform::finishLost() {
+    owner_->finish(exitcode::kFatal);
 }
 
 void WindowPlatform::logEvent(const std::string& what) {
@@ -214,17 +224,10 @@ void WindowPlatform::logEvent(const std::string& what) {
 
 void WindowPlatform::attach(const ScreenView& screen) {
     screen_ = &screen;
-    if (script_) {
-        script_->attach(screen);
-    }
 }
 
 void WindowPlatform::setMode(int columns) {
-    if (script_) {
-        script_->setMode(columns);
-    } else {
-        logEvent("mode " + std::to_string(columns));
-    }
+    logEvent("mode " + std::to_string(columns));
 }
 
 int WindowPlatform::scale() const {
@@ -305,7 +308,7 @@ void WindowPlatform::writePicture() {
     if (options_.pngPattern.empty()) {
         return;
     }
-    present();
+    present(std::nullopt);
     const Snapshot shot = snapshot();
     const std::string path = numberedPath(options_.pngPattern, ++pictures_);
     const std::string why = shot.rgba.empty()
@@ -319,8 +322,10 @@ void WindowPlatform::writePicture() {
 void WindowPlatform::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            // The window closed, or SIGINT or SIGTERM (SDL turns them into this event).
-            throw ProgramExit{exitcode::kOk};
+            // The window closed, or SIGINT or SIGTERM (SDL turns them into this event): the
+            // wait policy ends the run.
+            closed_ = true;
+            break;
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
             const int step = sizeStep(key.sym, key.mod);
@@ -335,14 +340,14 @@ void WindowPlatform::handle(const SDL_Event& event) {
                         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 }
-            } else if (!script_) {
+            } else {
                 typed_.type(codesForKey(key.sym, key.mod));
             }
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
             // A touch screen's taps come as the left button too.
-            if (!script_ && event.button.button == SDL_BUTTON_LEFT) {
+            if (event.button.button == SDL_BUTTON_LEFT) {
                 tap(event.button.x, event.button.y);
             }
             break;
@@ -352,9 +357,7 @@ void WindowPlatform::handle(const SDL_Event& event) {
             if (std::exchange(sizeKeyText_, false)) {
                 break;
             }
-            if (!script_) {
-                typed_.type(codesForText(event.text.text));
-            }
+            typed_.type(codesForText(event.text.text));
             break;
         case SDL_WINDOWEVENT:
             stale_ = true;
@@ -396,124 +399,72 @@ void WindowPlatform::pumpEvents() {
     }
 }
 
-void WindowPlatform::waitUntil(std::optional<std::uint64_t> deadlineMs, bool untilKey) {
-    for (;;) {
-        pumpEvents();
-        present();
-        if (untilKey && !typed_.empty()) {
-            return;
-        }
-        const std::uint64_t now = runMs();
-        if (deadlineMs && now >= *deadlineMs) {
-            return;
-        }
-        int timeout = -1;
-        if (deadlineMs) {
-            timeout = static_cast<int>(*deadlineMs - now);
-        }
-        if (blinking_) {
-            const int blink = render::msToBlinkChange(now);
-            timeout = timeout < 0 ? blink : std::min(timeout, blink);
-        }
-        SDL_Event event;
-        const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
-        if (got != 0) {
-            handle(event);
-        }
-    }
+bool WindowPlatform::keyReady() {
+    pumpEvents();
+    return !typed_.empty();
 }
 
-int WindowPlatform::readKey() {
-    lastWasKeyTest_ = false;
-    pumpEvents();
-    present();
-    if (script_) {
-        return script_->readKey();
-    }
-    tone_.idle();
-    waitUntil(std::nullopt, true);
+int WindowPlatform::takeKey() {
     const int code = typed_.next();
     logEvent("key " + std::to_string(code));
     return code;
 }
 
-bool WindowPlatform::keyWaiting() {
+void WindowPlatform::waitForKey(int timeoutMs) {
+    SDL_Event event;
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+    if (got != 0) {
+        handle(event);
+    }
     pumpEvents();
-    present();
-    if (script_) {
-        return script_->keyWaiting();
-    }
-    if (typed_.empty() && lastWasKeyTest_) {
-        // A loop that does nothing but test for a key: sleep until one comes.
-        tone_.idle();
-        waitUntil(std::nullopt, true);
-    }
-    lastWasKeyTest_ = typed_.empty();
-    return !typed_.empty();
+}
+
+int WindowPlatform::msToWake() {
+    return blinking_ ? render::msToBlinkChange(runMs()) : -1;
+}
+
+std::optional<int> WindowPlatform::endedWith() {
+    return closed_ ? std::optional(exitcode::kOk) : std::nullopt;
+}
+
+void WindowPlatform::present() {
+    pumpEvents();
+    present(std::nullopt);
+}
+
+void WindowPlatform::show() {
+    pumpEvents();
+    typed_.clear();
+    WaitPolicy::endIfAsked(*this);
+    present(std::nullopt);
 }
 
 void WindowPlatform::delay(int ms) {
-    lastWasKeyTest_ = false;
-    if (script_) {
-        pumpEvents();
-        present();
-        script_->delay(ms);
-        return;
-    }
-    logEvent("delay " + std::to_string(ms));
-    waitUntil(runMs() + static_cast<std::uint64_t>(std::max(0, ms)), false);
+    waits_.pause(ms, [&] { logEvent("delay " + std::to_string(ms)); });
 }
 
 void WindowPlatform::playTone(int hz, int ms) {
-    lastWasKeyTest_ = false;
-    if (script_) {
-        pumpEvents();
-        present();
-        script_->playTone(hz, ms);
-        return;
-    }
-    logEvent("tone " + std::to_string(hz) + " " + std::to_string(ms));
-    const std::uint64_t deadline = runMs() + static_cast<std::uint64_t>(std::max(0, ms));
-    present();
-    tone_.start(hz, ms);
-    waitUntil(deadline, false);
+    waits_.pause(ms, [&] {
+        logEvent("tone " + std::to_string(hz) + " " + std::to_string(ms));
+        tone_.start(hz, ms);
+    });
 }
 
 void WindowPlatform::bell() {
-    if (script_) {
-        script_->bell();
-        return;
-    }
     logEvent("bell");
     tone_.start(kBellHz, kBellMs);
 }
 
 std::uint32_t WindowPlatform::clockMs() {
-    if (script_) {
-        return script_->clockMs();
-    }
     return static_cast<std::uint32_t>(steadyMs());
 }
 
-void WindowPlatform::frameDrawn() {
-    lastWasKeyTest_ = false;
-    if (script_ || options_.animMs <= 0) {
-        pumpEvents();
-        present();
-        return;
-    }
-    waitUntil(runMs() + static_cast<std::uint64_t>(options_.animMs), false);
-}
-
-void WindowPlatform::finish(int exitCode) {
-    if (script_) {
-        script_->finish(exitCode);
-        return;
-    }
+std::string WindowPlatform::finish(int exitCode) {
     if (!finished_) {
         finished_ = true;
         logEvent("exit " + std::to_string(exitCode));
     }
+    return {};
 }
 
 }  // namespace zorvin

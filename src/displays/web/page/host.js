@@ -1,7 +1,7 @@
 // The page around the drill: the start screen (which gives the page the keyboard and the
 // browser's permission to sound), the keyboard queue, timers, WebAudio tones and the canvas.
-// The compiled core calls the host's methods through Module.zorvinHost; each of its waits is
-// an await here, so the page stays responsive and an idle drill costs no CPU.
+// The compiled core calls the host's methods through Module.zorvinHost; each time it waits for
+// a key or sleeps it awaits here, so the page stays responsive and an idle drill costs no CPU.
 //
 // With "?test" in the address the page runs for the browser tests: time is virtual (delays
 // and tones end at once and advance a clock, as the headless display does), nothing sounds,
@@ -12,16 +12,9 @@
   const HEIGHT = 400;
   // Keys typed ahead and not yet read; a held key cannot fill memory.
   const MAX_TYPED_AHEAD = 64;
-  // A key test waits this long for a key. A test right after an empty one, with no pause of
-  // the drill between (a loop that only waits for a key), waits longer: a key ends the wait
-  // at once either way, and fewer turns cost less CPU.
-  const KEY_TEST_MS = 10;
-  const KEY_TEST_LOOP_MS = 500;
   // The audio device is let go this long after the last tone, so that an idle page does not
   // keep the browser's audio thread running.
   const AUDIO_IDLE_MS = 500;
-  // Pause after each step of a box animation, as in the terminal.
-  const FRAME_MS = 12;
   const BELL_HZ = 800;
   const BELL_MS = 120;
   const VOLUME = 0.08;
@@ -83,8 +76,6 @@
     waitingForKey: false,
     // How many key tests have found no key (a drill that polls for a key is ready for one).
     emptyKeyTests: 0,
-    // The drill has paused (a delay, a tone, an animation step) since its last key test.
-    pausedSinceKeyTest: false,
     wake: null,
     virtualClock: 0,
     testBlinkMs: 0,
@@ -117,41 +108,29 @@
         this.wake = resolve;
       });
     },
-    async readKey() {
-      while (this.queue.length === 0) {
+    // The drill's waits are decided in the compiled core (its wait policy); what is left here
+    // is what only JavaScript can do: await a key or a timer, and keep the virtual clock.
+    takeKey() {
+      return this.queue.length > 0 ? this.queue.shift() : -1;
+    },
+    // Until a key is typed (ms < 0), or at most ms milliseconds.
+    async waitKey(ms) {
+      if (this.queue.length > 0) {
+        return;
+      }
+      if (ms < 0) {
         this.waitingForKey = true;
         await this.keyArrives();
         this.waitingForKey = false;
+        return;
       }
-      return this.queue.shift();
+      await Promise.race([this.keyArrives(), sleep(ms)]);
+      this.wake = null;
+      if (this.queue.length === 0) {
+        ++this.emptyKeyTests;
+      }
     },
-    async keyWaiting(lookedBefore) {
-      if (this.queue.length > 0) {
-        return 1;
-      }
-      if (testing) {
-        if (lookedBefore) {
-          this.waitingForKey = true;
-          await this.keyArrives();
-          this.waitingForKey = false;
-        } else {
-          await nextTurn();
-        }
-      } else {
-        const ms = lookedBefore && !this.pausedSinceKeyTest ? KEY_TEST_LOOP_MS : KEY_TEST_MS;
-        await Promise.race([this.keyArrives(), sleep(ms)]);
-        this.wake = null;
-      }
-      this.pausedSinceKeyTest = false;
-      if (this.queue.length > 0) {
-        return 1;
-      }
-      ++this.emptyKeyTests;
-      return 0;
-    },
-    async delay(ms) {
-      this.pausedSinceKeyTest = true;
-      remember(this.events, "delay " + ms);
+    async sleep(ms) {
       if (testing) {
         this.virtualClock += Math.max(ms, 0);
         await nextTurn();
@@ -159,22 +138,14 @@
         await sleep(ms);
       }
     },
-    async tone(hz, ms) {
-      this.pausedSinceKeyTest = true;
+    delay(ms) {
+      remember(this.events, "delay " + ms);
+    },
+    tone(hz, ms) {
       remember(this.tones, [hz, ms]);
       remember(this.toneStarts, performance.now());
       remember(this.events, "tone " + hz + " " + ms);
-      if (testing) {
-        this.virtualClock += Math.max(ms, 0);
-        await nextTurn();
-        return;
-      }
       sound(hz, ms);
-      await sleep(ms);
-    },
-    async frame() {
-      this.pausedSinceKeyTest = true;
-      await (testing ? nextTurn() : sleep(FRAME_MS));
     },
     bell() {
       remember(this.events, "bell");
