@@ -48,12 +48,11 @@ void writeNote(const std::string& note) {
 // once with one line instead of after the splash and its tune. Throws FatalError, or
 // ProgramExit when there is no passage to offer.
 void checkBeforeStart(const CommandLine& cl, const SupportFiles& support) {
-    std::string start;
-    std::string reason;
-    if (!readFileStart(support.openingText, 1, start, reason)) {
-        throw FatalError(support.openingText + ": cannot read: " + reason);
+    if (const Result<std::string> start = readFileStart(support.openingText, 1); !start) {
+        throw FatalError(start.failure().about(support.openingText + ": cannot read"));
     }
     std::vector<std::string> names;
+    std::string reason;
     if (!listPassageFiles(cl.directory, names, reason)) {
         throw FatalError(cl.directory + ": cannot read directory: " + reason);
     }
@@ -80,10 +79,14 @@ void runDrill(Platform& platform, const CommandLine& cl, const SupportFiles& sup
 // A results record that could not be kept turns an orderly end into a failure, told after the
 // run so that the pupil was never stopped by it.
 int withResults(int code, const ResultsLog* results, std::string& report) {
-    if (results == nullptr || results->failure().empty()) {
+    if (results == nullptr) {
         return code;
     }
-    report += "zorvin: " + results->failure() + "\n";
+    const Outcome kept = results->kept();
+    if (kept) {
+        return code;
+    }
+    report += "zorvin: " + kept.message() + "\n";
     return code == exitcode::kOk ? exitcode::kFatal : code;
 }
 
@@ -93,8 +96,8 @@ ScriptPaths scriptPaths(const CommandLine& cl) {
 
 int runHeadless(const CommandLine& cl, ResultsLog* results) {
     ScriptFiles files;
-    if (const std::string why = files.open(scriptPaths(cl), true); !why.empty()) {
-        std::cerr << "zorvin: " << why << "\n";
+    if (const Outcome opened = files.open(scriptPaths(cl), true); !opened) {
+        std::cerr << "zorvin: " << opened.message() << "\n";
         return exitcode::kFatal;
     }
     HeadlessPlatform platform(*files.keys, *files.screen, files.events, files.keysName,
@@ -211,11 +214,11 @@ int runTerminal([[maybe_unused]] const CommandLine& cl, [[maybe_unused]] Results
 // What standard output was given, flushed: code when all of it was written, else 1 with the
 // reason on standard error.
 int reportLostOutput(int code) {
-    const std::string lost = flushProblem(std::cout, "standard output");
-    if (lost.empty()) {
+    const Outcome flushed = flushChecked(std::cout, "standard output");
+    if (flushed) {
         return code;
     }
-    std::cerr << "zorvin: " << lost << "\n";
+    std::cerr << "zorvin: " << flushed.message() << "\n";
     return exitcode::kFatal;
 }
 
@@ -319,8 +322,8 @@ int runZorvin(const std::vector<std::string>& args) {
     if (!cl.resultsPath.empty()) {
         results.emplace(cl.resultsPath, cl.pupil.empty() ? loginName() : cl.pupil, machineName());
         // Told now, before the pupil starts, not after the exercise whose results it loses.
-        if (const std::string why = results->openProblem(); !why.empty()) {
-            std::cerr << "zorvin: " << why << '\n';
+        if (const Outcome open = results->checkOpen(); !open) {
+            std::cerr << "zorvin: " << open.message() << '\n';
             return exitcode::kFatal;
         }
     }

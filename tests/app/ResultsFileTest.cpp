@@ -308,12 +308,12 @@ TEST(AppendFile, AddsToTheEndAndNeverCutsTheFile) {
     Sandbox box;
     const std::string path = box.io("results.jsonl");
     box.write(path, "earlier line\n");
-    EXPECT_EQ(appendDurably(path, "one\n"), "");
-    EXPECT_EQ(appendDurably(path, "two\n"), "");
+    EXPECT_EQ(appendDurably(path, "one\n").message(), "");
+    EXPECT_EQ(appendDurably(path, "two\n").message(), "");
     EXPECT_EQ(box.read(path), "earlier line\none\ntwo\n");
-    EXPECT_EQ(appendDurably(box.io("missing-dir/results.jsonl"), "x\n"),
+    EXPECT_EQ(appendDurably(box.io("missing-dir/results.jsonl"), "x\n").message(),
               "No such file or directory");
-    EXPECT_EQ(appendDurably(box.io(""), "x\n"), "Is a directory");
+    EXPECT_EQ(appendDurably(box.io(""), "x\n").message(), "Is a directory");
 }
 
 TEST(AppendFile, ARecordAfterOneCutShortStandsOnALineOfItsOwn) {
@@ -321,14 +321,14 @@ TEST(AppendFile, ARecordAfterOneCutShortStandsOnALineOfItsOwn) {
     const std::string path = box.io("results.jsonl");
     // What a full disk left of a record: no line end.
     box.write(path, "{\"zorvin\":1,\"pupil\":\"A");
-    EXPECT_EQ(appendDurably(path, "whole\n"), "");
-    EXPECT_EQ(appendDurably(path, "next\n"), "");
+    EXPECT_EQ(appendDurably(path, "whole\n").message(), "");
+    EXPECT_EQ(appendDurably(path, "next\n").message(), "");
     EXPECT_EQ(box.read(path), "{\"zorvin\":1,\"pupil\":\"A\nwhole\nnext\n");
     // A new file and an empty one get no blank line first.
     const std::string fresh = box.io("fresh.jsonl");
-    EXPECT_EQ(appendDurably(fresh, "one\n"), "");
+    EXPECT_EQ(appendDurably(fresh, "one\n").message(), "");
     box.write(box.io("empty.jsonl"), "");
-    EXPECT_EQ(appendDurably(box.io("empty.jsonl"), "one\n"), "");
+    EXPECT_EQ(appendDurably(box.io("empty.jsonl"), "one\n").message(), "");
     EXPECT_EQ(box.read(fresh), "one\n");
     EXPECT_EQ(box.read(box.io("empty.jsonl")), "one\n");
 }
@@ -351,7 +351,7 @@ TEST(AppendFile, AFileThatMayOnlyBeWrittenStillTakesRecords) {
         if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
             ::_exit(2);
         }
-        ::_exit(checkAppendable(path).empty() && appendDurably(path, "mine\n").empty() ? 0 : 1);
+        ::_exit(checkAppendable(path).ok() && appendDurably(path, "mine\n").ok() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -379,15 +379,15 @@ TEST(AppendFile, OnlyARegularFileTakesRecordsAndNoneIsWaitedOn) {
         {box.io("new.jsonl"), ""},
     };
     for (const auto& [path, reason] : cases) {
-        EXPECT_EQ(checkAppendable(path), reason) << path;
-        EXPECT_EQ(appendDurably(path, "x\n"), reason) << path;
+        EXPECT_EQ(checkAppendable(path).message(), reason) << path;
+        EXPECT_EQ(appendDurably(path, "x\n").message(), reason) << path;
     }
     ::close(reader);
     EXPECT_EQ(box.read(box.io("new.jsonl")), "x\n");
     // Checking makes a missing file and leaves an existing one as it was.
-    EXPECT_EQ(checkAppendable(box.io("made.jsonl")), "");
+    EXPECT_EQ(checkAppendable(box.io("made.jsonl")).message(), "");
     EXPECT_TRUE(fs::exists(box.io("made.jsonl")));
-    EXPECT_EQ(checkAppendable(box.io("new.jsonl")), "");
+    EXPECT_EQ(checkAppendable(box.io("new.jsonl")).message(), "");
     EXPECT_EQ(box.read(box.io("new.jsonl")), "x\n");
 }
 
@@ -396,19 +396,20 @@ TEST(ResultsLog, AFailedWriteIsToldOnceWithHowManyWereLost) {
     ResultsLog lost(box.io("no-such-dir/r.jsonl"), "Dana", "lab");
     lost.append(ExerciseRecord{});
     lost.append(ExerciseRecord{});
-    EXPECT_EQ(lost.failure(), box.io("no-such-dir/r.jsonl") +
-                                  ": cannot write: No such file or directory (2 results not kept)");
+    EXPECT_EQ(lost.kept().message(),
+              box.io("no-such-dir/r.jsonl") +
+                  ": cannot write: No such file or directory (2 results not kept)");
     ResultsLog kept(box.io("r.jsonl"), "Dana", "lab");
     kept.append(ExerciseRecord{});
-    EXPECT_EQ(kept.failure(), "");
+    EXPECT_EQ(kept.kept().message(), "");
     // The name is the teacher's, but may hold anything: it reaches the terminal escaped.
     ResultsLog odd(box.io("no\x1b[31mdir/r.jsonl"), "Dana", "lab");
     const std::string shown =
         box.io("no\\x1b[31mdir/r.jsonl") + ": cannot write: No such file or directory";
-    EXPECT_EQ(odd.openProblem(), shown);
+    EXPECT_EQ(odd.checkOpen().message(), shown);
     odd.append(ExerciseRecord{});
-    EXPECT_EQ(odd.failure(), shown + " (1 result not kept)");
-    EXPECT_EQ(kept.openProblem(), "");
+    EXPECT_EQ(odd.kept().message(), shown + " (1 result not kept)");
+    EXPECT_EQ(kept.checkOpen().message(), "");
 }
 
 // Many pupils' machines append to one file in a shared folder at once: every record arrives
@@ -436,7 +437,7 @@ TEST(ResultsLog, TwentyProcessesAppendingAThousandRecordsEachLoseNone) {
                 record.timeSpentMs = static_cast<std::uint32_t>(i);
                 log.append(record);
             }
-            ::_exit(log.failure().empty() ? 0 : 1);
+            ::_exit(log.kept().ok() ? 0 : 1);
         }
         children.push_back(pid);
     }

@@ -66,7 +66,7 @@ TEST(ReplaceFile, AWriterEndedAtAnyMomentLeavesTheOldFileOrTheNewOneAndNothingEl
             const pid_t pid = ::fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
-                ::_exit(replaceFile(out, data).empty() ? 0 : 1);
+                ::_exit(replaceFile(out, data).ok() ? 0 : 1);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs + n % 3));
             ::kill(pid, sig);

@@ -131,7 +131,7 @@ std::string HeadlessPlatform::finish(int exitCode) {
     }
     finished_ = true;
     *events_ << clock_ << " exit " << exitCode << '\n';
-    return flushProblem(*events_, eventsName_);
+    return flushChecked(*events_, eventsName_).message();
 }
 
 }  // namespace zorvin

@@ -37,6 +37,7 @@
 #include "platform/SafeText.h"
 #include "platform/ScreenMeaning.h"
 #include "platform/SteadyClock.h"
+#include "platform/WriteCheck.h"
 
 namespace zorvin {
 
@@ -208,7 +209,10 @@ std::uint64_t WindowPlatform::runMs() {
 
 void WindowPlatform::logEvent(const std::string& what) {
     if (events_ != nullptr) {
-        *events_ << runMs() << ' ' << what << '\n' << std::flush;
+        // Checked line by line as the headless log is: a lost event ends the run with the
+        // reason, under the name the scripted window's log goes by.
+        *events_ << runMs() << ' ' << what << '\n';
+        flushOrFail(*events_, "the events file");
     }
 }
 
@@ -510,9 +514,12 @@ void WindowPlatform::finish(int exitCode) {
         script_->finish(exitCode);
         return;
     }
-    if (!finished_) {
+    if (!finished_ && events_ != nullptr) {
         finished_ = true;
-        logEvent("exit " + std::to_string(exitCode));
+        // Nothing may unwind from here (the run has ended, or Xlib's handler ends it), and
+        // finish() has no way to hand the failure back: a lost last line goes untold.
+        *events_ << runMs() << " exit " << exitCode << '\n';
+        static_cast<void>(flushChecked(*events_, "the events file"));
     }
 }
 
