@@ -18,6 +18,7 @@
 #include "results/ResultRecord.h"
 #include "results/ResultsLog.h"
 #include "results/ResultsReader.h"
+#include "support/FaultyCalls.h"
 #include "text/Cp862.h"
 
 namespace zorvin::test {
@@ -338,25 +339,122 @@ TEST(AppendFile, AFileThatMayOnlyBeWrittenStillTakesRecords) {
     Sandbox box;
     const std::string path = box.io("drop.jsonl");
     box.write(path, "earlier\n");
-    ::chmod(fs::path(path).parent_path().c_str(), 0755);
-    ASSERT_EQ(::chmod(path.c_str(), 0222), 0);
-    const uid_t nobody = 65534;
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
-    }
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // Root reads every file: the child is an ordinary user.
-        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
-            ::_exit(2);
-        }
-        ::_exit(checkAppendable(path).ok() && appendDurably(path, "mine\n").ok() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Opening it to read as well is refused, whoever runs the test (root's rights pass a chmod).
+    const FaultyCalls rights(
+        {{.call = Call::Open, .error = EACCES, .times = -1, .openFlags = O_RDWR}});
+    EXPECT_TRUE(checkAppendable(path).ok());
+    EXPECT_TRUE(appendDurably(path, "mine\n").ok());
+    EXPECT_EQ(rights.made(Call::Pread), 0);  // its end is never looked at
     EXPECT_EQ(box.read(path), "earlier\nmine\n");
+}
+
+struct AppendFault {
+    const char* name;
+    std::vector<Fault> faults;
+    const char* said;  // the reason given; "" when the record was kept
+    int error;         // the error number behind it
+    const char* after;
+};
+
+// What the system may do to one record, and what the pupil's run is told of it.
+TEST(AppendFile, EveryFailureOfTheSystemIsToldAndNoneCutsTheFile) {
+    const AppendFault cases[] = {
+        {"disk full",
+         {{.call = Call::Write, .error = ENOSPC}},
+         "No space left on device",
+         ENOSPC,
+         "earlier\n"},
+        {"short write",
+         {{.call = Call::Write, .bytes = 3}},
+         "only 3 of 7 bytes written (is the disk full?)",
+         ENOSPC,
+         "earlier\nrec"},
+        {"interrupted write", {{.call = Call::Write, .error = EINTR}}, "", 0, "earlier\nrecord\n"},
+        {"interrupted open",
+         {{.call = Call::Open, .error = EINTR, .times = 2}},
+         "",
+         0,
+         "earlier\nrecord\n"},
+        {"refused",
+         {{.call = Call::Open, .error = EACCES, .times = -1}},
+         "Permission denied",
+         EACCES,
+         "earlier\n"},
+        {"sync failed",
+         {{.call = Call::Fdatasync, .error = EIO}},
+         "Input/output error",
+         EIO,
+         "earlier\nrecord\n"},
+        {"cannot be synchronised",
+         {{.call = Call::Fdatasync, .error = EINVAL}},
+         "",
+         0,
+         "earlier\nrecord\n"},
+        // A network file system tells of a lost write at the close.
+        {"close failed",
+         {{.call = Call::Close, .error = EIO}},
+         "Input/output error",
+         EIO,
+         "earlier\nrecord\n"},
+        {"interrupted close", {{.call = Call::Close, .error = EINTR}}, "", 0, "earlier\nrecord\n"},
+        {"locked elsewhere for ever",
+         {{.call = Call::Flock, .error = EWOULDBLOCK, .times = -1}},
+         "",
+         0,
+         "earlier\nrecord\n"},
+    };
+    for (const AppendFault& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        const std::string path = box.io("results.jsonl");
+        box.write(path, "earlier\n");
+        Outcome appended;
+        {
+            const FaultyCalls calls(c.faults);
+            appended = appendDurably(path, "record\n");
+            EXPECT_GT(calls.made(c.faults.front().call), 0);
+        }
+        EXPECT_EQ(appended.message(), c.said);
+        if (!appended) {
+            EXPECT_EQ(appended.failure().error(), c.error);
+        }
+        EXPECT_EQ(box.read(path), c.after);
+    }
+}
+
+// A full disk that takes part of a record: the next record stands on a line of its own, and the
+// reader gives the whole ones.
+TEST(ResultsLog, ARecordCutShortCostsThatRecordAlone) {
+    Sandbox box;
+    const std::string path = box.io("class.jsonl");
+    ResultsLog log(path, "Dana", "lab");
+    ASSERT_TRUE(log.checkOpen().ok());
+    ExerciseRecord record;
+    record.passagePath = "lessons/GINA.TXT";
+    record.gaps = 1;
+    {
+        const FaultyCalls full({{.call = Call::Write, .bytes = 20}});
+        log.append(record);
+    }
+    {
+        const FaultyCalls full({{.call = Call::Write, .error = ENOSPC}});
+        log.append(record);
+    }
+    log.append(record);
+    const Outcome kept = log.kept();
+    ASSERT_FALSE(kept.ok());
+    EXPECT_EQ(kept.failure().error(), ENOSPC);
+    const std::string said = kept.message();
+    EXPECT_EQ(said.rfind(path + ": cannot write: only 20 of ", 0), 0U) << said;
+    EXPECT_NE(said.find(" bytes written (is the disk full?) (2 results not kept)"),
+              std::string::npos)
+        << said;
+    const std::string text = box.read(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    std::string warnings;
+    const std::vector<ResultRecord> records = read(text, warnings);
+    ASSERT_EQ(records.size(), 1U) << warnings;
+    EXPECT_EQ(records[0].file, "lessons/GINA.TXT");
 }
 
 // Only a regular file takes results; what is not one is refused without waiting on it, before
