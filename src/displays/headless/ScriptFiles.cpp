@@ -20,18 +20,21 @@ void ScriptFiles::logExit(int code) {
     }
 }
 
+std::string eventsNameOf(const ScriptPaths& paths) {
+    return paths.events == "-" ? "standard error" : paths.events;
+}
+
 Outcome ScriptFiles::open(const ScriptPaths& paths, bool withKeys) {
     if (paths.events == "-") {
         events = &std::cerr;
-        eventsName = "standard error";
     } else if (!paths.events.empty()) {
         eventsFile_.open(paths.events, std::ios::out | std::ios::trunc);
         if (!eventsFile_) {
             return fail(paths.events, "for writing");
         }
         events = &eventsFile_;
-        eventsName = paths.events;
     }
+    eventsName = eventsNameOf(paths);
     if (withKeys) {
         keys = &std::cin;
         if (paths.keys != "-") {

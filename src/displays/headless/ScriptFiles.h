@@ -16,6 +16,9 @@ struct ScriptPaths {
     std::string events;      // empty: no event log; "-": standard error
 };
 
+// The event log as messages name it: its path, or "standard error" for "-".
+std::string eventsNameOf(const ScriptPaths& paths);
+
 class ScriptFiles {
   public:
     // Opens them (the key script only when withKeys), or tells what could not be opened

@@ -210,9 +210,9 @@ std::uint64_t WindowPlatform::runMs() {
 void WindowPlatform::logEvent(const std::string& what) {
     if (events_ != nullptr) {
         // Checked line by line as the headless log is: a lost event ends the run with the
-        // reason, under the name the scripted window's log goes by.
+        // reason.
         *events_ << runMs() << ' ' << what << '\n';
-        flushOrFail(*events_, "the events file");
+        flushOrFail(*events_, eventsNameOf(options_.script));
     }
 }
 
@@ -519,7 +519,7 @@ void WindowPlatform::finish(int exitCode) {
         // Nothing may unwind from here (the run has ended, or Xlib's handler ends it), and
         // finish() has no way to hand the failure back: a lost last line goes untold.
         *events_ << runMs() << " exit " << exitCode << '\n';
-        static_cast<void>(flushChecked(*events_, "the events file"));
+        static_cast<void>(flushChecked(*events_, eventsNameOf(options_.script)));
     }
 }
 
