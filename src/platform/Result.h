@@ -82,6 +82,7 @@ class [[nodiscard]] Result<void> {
     std::optional<Failure> failure_;
 };
 
+// Not named Status, which X11's headers define as a macro.
 using Outcome = Result<void>;
 
 inline Failure Failure::ofError(int error) {
