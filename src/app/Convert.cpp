@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "passage/PointedText.h"
@@ -50,13 +51,13 @@ std::string form(TextEncoding encoding) {
            (isReadingOrder(encoding) ? " (reading order)" : " (visual order)");
 }
 
-// Writes data to standard output; "" or the reason it was lost.
-std::string writeOut(std::ostream& out, const std::string& data) {
+// Writes data to standard output, or tells why it was lost.
+Outcome writeOut(std::ostream& out, const std::string& data) {
     if (standardOutputWasClosed()) {
-        return "standard output: cannot write: it is closed";
+        return Failure("standard output: cannot write: it is closed", EBADF);
     }
     out << data;
-    return flushProblem(out, "standard output");
+    return flushChecked(out, "standard output");
 }
 
 }  // namespace
@@ -136,14 +137,14 @@ int runConvert(const std::string& input, const std::string& output,
         return exitcode::kFatal;
     }
     if (output == "-") {
-        if (const std::string lost = writeOut(out, data); !lost.empty()) {
-            err << "zorvin: " << lost << '\n';
+        if (const Outcome written = writeOut(out, data); !written) {
+            err << "zorvin: " << written.message() << '\n';
             return exitcode::kFatal;
         }
         return exitcode::kOk;
     }
-    if (const std::string why = replaceFile(output, data); !why.empty()) {
-        err << "zorvin: " << shownOutput << ": cannot write: " << why << '\n';
+    if (const Outcome replaced = replaceFile(output, data); !replaced) {
+        err << "zorvin: " << shownOutput << ": cannot write: " << replaced.message() << '\n';
         return exitcode::kFatal;
     }
     err << shownInput << ": " << form(from) << " written to " << shownOutput << " in " << form(to)

@@ -52,11 +52,13 @@ bool readBuiltPage(const std::string& page, std::string& text, std::ostream& err
                "scripts/web.sh)\n";
         return false;
     }
-    std::string reason;
-    if (!readWholeFile(page, kMaxPageBytes, text, reason)) {
-        err << "zorvin: " << printableText(page) << ": cannot read: " << reason << '\n';
+    Result<std::string> read = readWholeFile(page, kMaxPageBytes);
+    if (!read) {
+        err << "zorvin: " << printableText(page) << ": cannot read: " << read.failure().message()
+            << '\n';
         return false;
     }
+    text = std::move(read).value();
     return true;
 }
 
@@ -95,8 +97,8 @@ int runPage(const std::string& page, const std::string& folder, const std::strin
         err << "zorvin: " << printableText(page) << ": " << reason << '\n';
         return exitcode::kFatal;
     }
-    if (const std::string why = replaceFile(output, written); !why.empty()) {
-        err << "zorvin: " << shownOutput << ": cannot write: " << why << '\n';
+    if (const Outcome replaced = replaceFile(output, written); !replaced) {
+        err << "zorvin: " << shownOutput << ": cannot write: " << replaced.message() << '\n';
         return exitcode::kFatal;
     }
     out << shownOutput << ": written with " << passages

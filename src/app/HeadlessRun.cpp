@@ -20,8 +20,8 @@ class HeadlessRun final : public DisplayRun {
         : paths_{cl.keysPath, cl.screenPath, cl.eventsPath} {}
 
     std::string prepare() override {
-        if (std::string why = files_.open(paths_, true); !why.empty()) {
-            return why;
+        if (const Outcome opened = files_.open(paths_, true); !opened) {
+            return opened.message();
         }
         platform_.emplace(*files_.keys, *files_.screen, files_.events, files_.keysName,
                           files_.screenName, files_.eventsName);

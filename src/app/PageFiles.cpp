@@ -106,14 +106,17 @@ std::string nameOf(const std::string& path) {
 // The file at path added to files when the checker lets it through and it can be read whole.
 bool addChecked(const std::string& path, std::vector<PageFile>& files,
                 std::vector<std::string>& leftOut, std::ostream& out) {
-    PageFile file{nameOf(path), {}};
-    std::string reason;
-    if (runCheck({path}, out) != exitcode::kOk ||
-        !readWholeFile(path, kMaxTextFileBytes, file.bytes, reason)) {
-        leftOut.push_back(file.name);
+    const std::string name = nameOf(path);
+    if (runCheck({path}, out) != exitcode::kOk) {
+        leftOut.push_back(name);
         return false;
     }
-    files.push_back(std::move(file));
+    Result<std::string> bytes = readWholeFile(path, kMaxTextFileBytes);
+    if (!bytes) {
+        leftOut.push_back(name);
+        return false;
+    }
+    files.push_back(PageFile{name, std::move(bytes).value()});
     return true;
 }
 

@@ -29,11 +29,11 @@ namespace {
 // What standard output was given, flushed: code when all of it was written, else 1 with the
 // reason on standard error.
 int reportLostOutput(int code) {
-    const std::string lost = flushProblem(std::cout, "standard output");
-    if (lost.empty()) {
+    const Outcome flushed = flushChecked(std::cout, "standard output");
+    if (flushed) {
         return code;
     }
-    std::cerr << "zorvin: " << lost << "\n";
+    std::cerr << "zorvin: " << flushed.message() << "\n";
     return exitcode::kFatal;
 }
 
@@ -137,8 +137,8 @@ int runZorvin(const std::vector<std::string>& args) {
     if (!cl.resultsPath.empty()) {
         results.emplace(cl.resultsPath, cl.pupil.empty() ? loginName() : cl.pupil, machineName());
         // Told now, before the pupil starts, not after the exercise whose results it loses.
-        if (const std::string why = results->openProblem(); !why.empty()) {
-            std::cerr << "zorvin: " << why << '\n';
+        if (const Outcome open = results->checkOpen(); !open) {
+            std::cerr << "zorvin: " << open.message() << '\n';
             return exitcode::kFatal;
         }
     }

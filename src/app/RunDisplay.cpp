@@ -30,12 +30,11 @@ void writeNote(const std::string& note) {
 // once with one line instead of after the splash and its tune. Throws FatalError, or
 // ProgramExit when there is no passage to offer.
 void checkBeforeStart(const CommandLine& cl, const SupportFiles& support) {
-    std::string start;
-    std::string reason;
-    if (!readFileStart(support.openingText, 1, start, reason)) {
-        throw FatalError(support.openingText + ": cannot read: " + reason);
+    if (const Result<std::string> start = readFileStart(support.openingText, 1); !start) {
+        throw FatalError(start.failure().about(support.openingText + ": cannot read"));
     }
     std::vector<std::string> names;
+    std::string reason;
     if (!listPassageFiles(cl.directory, names, reason)) {
         throw FatalError(cl.directory + ": cannot read directory: " + reason);
     }
@@ -49,10 +48,14 @@ void checkBeforeStart(const CommandLine& cl, const SupportFiles& support) {
 // A results record that could not be kept turns an orderly end into a failure, told after the
 // run so that the pupil was never stopped by it.
 int withResults(int code, const ResultsLog* results, std::string& report) {
-    if (results == nullptr || results->failure().empty()) {
+    if (results == nullptr) {
         return code;
     }
-    report += "zorvin: " + results->failure() + "\n";
+    const Outcome kept = results->kept();
+    if (kept) {
+        return code;
+    }
+    report += "zorvin: " + kept.message() + "\n";
     return code == exitcode::kOk ? exitcode::kFatal : code;
 }
 

@@ -139,8 +139,8 @@ int runScorm(const std::string& page, const std::string& source, const std::stri
         return exitcode::kFatal;
     }
     const std::string_view bytes(reinterpret_cast<const char*>(zip.data()), zip.size());
-    if (const std::string why = replaceFile(output, bytes); !why.empty()) {
-        err << "zorvin: " << shownOutput << ": cannot write: " << why << '\n';
+    if (const Outcome replaced = replaceFile(output, bytes); !replaced) {
+        err << "zorvin: " << shownOutput << ": cannot write: " << replaced.message() << '\n';
         return exitcode::kFatal;
     }
     const std::size_t n = c.entries.size();

@@ -37,10 +37,12 @@ constexpr std::size_t kTitleBytes = 64 * 1024;
 
 // The menu's title of the passage file at path, as loading it would give its first line.
 bool readTitle(const std::string& path, std::string& title, std::string& reason) {
-    std::string start;
-    if (!readFileStart(path, kTitleBytes, start, reason)) {
+    Result<std::string> read = readFileStart(path, kTitleBytes);
+    if (!read) {
+        reason = read.failure().message();
         return false;
     }
+    std::string start = std::move(read).value();
     if (start.size() == kTitleBytes) {
         // Whole lines only: a line cut in the middle could end inside a UTF-8 character.
         const std::size_t end = start.find_last_of("\r\n");
@@ -59,9 +61,13 @@ bool readTitle(const std::string& path, std::string& title, std::string& reason)
 
 bool listPassageFiles(const std::string& directory, std::vector<std::string>& names,
                       std::string& reason) {
-    if (!listRegularFiles(directory, names, reason)) {
+    Result<std::vector<std::string>> listed = listRegularFiles(directory);
+    if (!listed) {
+        names.clear();
+        reason = listed.failure().message();
         return false;
     }
+    names = std::move(listed).value();
     std::erase_if(names, [](const std::string& name) { return !hasPassageExtension(name); });
     // Byte order, so that every run lists the same directory the same way.
     std::sort(names.begin(), names.end());

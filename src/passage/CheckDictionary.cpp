@@ -50,7 +50,7 @@ std::string passageBeside(const std::string& path) {
     const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string stem = path.substr(prefix.size(), dot + 1 - prefix.size());
-    std::vector<std::string> names = listRegularFiles(directory);
+    std::vector<std::string> names = listRegularFiles(directory).valueOr({});
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         if (name.size() != stem.size() + 3 || name.compare(0, stem.size(), stem) != 0) {

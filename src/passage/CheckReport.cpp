@@ -76,8 +76,12 @@ std::string loadsVerdict(std::size_t wrong) {
 }
 
 bool readCheckedFile(const std::string& path, std::string& bytes, FileCheck& check) {
-    std::string reason;
-    bool read = readFileStart(path, kMaxTextFileBytes + 1, bytes, reason);
+    Result<std::string> start = readFileStart(path, kMaxTextFileBytes + 1);
+    bool read = start.ok();
+    std::string reason = read ? std::string() : start.failure().message();
+    if (read) {
+        bytes = std::move(start).value();
+    }
     if (read && bytes.size() > kMaxTextFileBytes) {
         // The reader says how large it is, in the words the drill uses.
         try {

@@ -44,7 +44,7 @@ std::string findDictionaryFile(std::string_view passagePath) {
     const std::string name = slash == std::string::npos ? exact : exact.substr(slash + 1);
     const std::string_view stem = std::string_view(name).substr(0, name.size() - 3);
     std::vector<std::string> candidates;
-    for (const std::string& found : listRegularFiles(directory)) {
+    for (const std::string& found : listRegularFiles(directory).valueOr({})) {
         if (found.size() == name.size() && std::string_view(found).substr(0, stem.size()) == stem &&
             sameIgnoringCase(std::string_view(found).substr(stem.size()), "MIL")) {
             candidates.push_back(found);

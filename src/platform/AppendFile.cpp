@@ -3,34 +3,32 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <thread>
+
+#include "platform/SystemCalls.h"
 
 namespace zorvin {
 
 namespace {
 
-constexpr const char* kNotRegular = "not a regular file (only a regular file takes results)";
-
-std::string reason(int error) {
-    return std::strerror(error);
+Failure notRegular() {
+    return Failure("not a regular file (only a regular file takes results)");
 }
 
 int openRetrying(const std::string& path, int flags) {
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), flags, 0666);
+        fd = sys().open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
 
-// The file opened for appending, or -1 with the reason. readable tells whether its last byte
-// can be read (a file that pupils may add to but not read is only written).
-int openForAppend(const std::string& path, bool& readable, std::string& why) {
+// The file opened for appending, or why it cannot be. readable tells whether its last byte can
+// be read (a file that pupils may add to but not read is only written).
+Result<int> openForAppend(const std::string& path, bool& readable) {
     // O_APPEND makes the system put every write at the file's end as it stands then, so the
     // records of many programs follow one another whole instead of overwriting each other.
     // O_NONBLOCK: a FIFO that nobody reads must not stop the drill in open().
@@ -43,25 +41,22 @@ int openForAppend(const std::string& path, bool& readable, std::string& why) {
     }
     if (fd < 0) {
         // ENXIO: a FIFO or a device without a reader.
-        why = errno == ENXIO ? kNotRegular : reason(errno);
-        return -1;
+        return errno == ENXIO ? notRegular() : Failure::ofError(errno);
     }
+    const auto fail = [fd](Failure why) {
+        sys().close(fd);
+        return why;
+    };
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        why = reason(errno);
-        ::close(fd);
-        return -1;
+    if (sys().fstat(fd, &st) != 0) {
+        return fail(Failure::ofError(errno));
     }
     if (!S_ISREG(st.st_mode)) {
-        why = kNotRegular;
-        ::close(fd);
-        return -1;
+        return fail(notRegular());
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-        why = reason(errno);
-        ::close(fd);
-        return -1;
+    const int flags = sys().fcntl(fd, F_GETFL, 0);
+    if (flags == -1 || sys().fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        return fail(Failure::ofError(errno));
     }
     return fd;
 }
@@ -70,11 +65,11 @@ int openForAppend(const std::string& path, bool& readable, std::string& why) {
 // full disk cut short.
 bool endsInsideALine(int fd, bool readable) {
     struct stat st {};
-    if (!readable || ::fstat(fd, &st) != 0 || st.st_size == 0) {
+    if (!readable || sys().fstat(fd, &st) != 0 || st.st_size == 0) {
         return false;
     }
     char last = '\n';
-    return ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+    return sys().pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
 }
 
 // Holds the other Zorvin programs of this machine back while one looks at the file's end and
@@ -83,7 +78,7 @@ bool endsInsideALine(int fd, bool readable) {
 // the lock the record is written all the same.
 void lockForAWhile(int fd) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
+    while (sys().flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
            std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
@@ -91,24 +86,24 @@ void lockForAWhile(int fd) {
 
 }  // namespace
 
-std::string checkAppendable(const std::string& path) {
+Outcome checkAppendable(const std::string& path) {
     bool readable = false;
-    std::string why;
-    const int fd = openForAppend(path, readable, why);
-    if (fd >= 0) {
-        ::close(fd);
+    const Result<int> fd = openForAppend(path, readable);
+    if (!fd) {
+        return fd.failure();
     }
-    return why;
+    sys().close(fd.value());
+    return {};
 }
 
-std::string appendDurably(const std::string& path, std::string_view bytes) {
+Outcome appendDurably(const std::string& path, std::string_view bytes) {
     // Opening afresh for every record follows a file that was moved or replaced in between.
     bool readable = false;
-    std::string failure;
-    const int fd = openForAppend(path, readable, failure);
-    if (fd < 0) {
-        return failure;
+    const Result<int> opened = openForAppend(path, readable);
+    if (!opened) {
+        return opened.failure();
     }
+    const int fd = opened.value();
     lockForAWhile(fd);
     std::string line;
     if (endsInsideALine(fd, readable)) {
@@ -121,27 +116,29 @@ std::string appendDurably(const std::string& path, std::string_view bytes) {
     }
     ssize_t written = -1;
     do {
-        written = ::write(fd, bytes.data(), bytes.size());
+        written = sys().write(fd, bytes.data(), bytes.size());
     } while (written < 0 && errno == EINTR);
     const int writeError = errno;
     // The record is at the end now; the others need not wait for it to reach the disk.
-    ::flock(fd, LOCK_UN);
+    sys().flock(fd, LOCK_UN);
+    Outcome status;
     if (written < 0) {
-        failure = reason(writeError);
+        status = Failure::ofError(writeError);
     } else if (static_cast<std::size_t>(written) != bytes.size()) {
         // Writing the rest would put it after whatever another program appended meanwhile;
         // the reader skips the cut record instead.
-        failure = "only " + std::to_string(written) + " of " + std::to_string(bytes.size()) +
-                  " bytes written (is the disk full?)";
-    } else if (::fdatasync(fd) != 0 && errno != EINVAL) {
+        status = Failure("only " + std::to_string(written) + " of " + std::to_string(bytes.size()) +
+                             " bytes written (is the disk full?)",
+                         ENOSPC);
+    } else if (sys().fdatasync(fd) != 0 && errno != EINVAL) {
         // EINVAL: a file that cannot be synchronised.
-        failure = reason(errno);
+        status = Failure::ofError(errno);
     }
     // A network file system may report a failed write only when the file is closed.
-    if (::close(fd) != 0 && failure.empty() && errno != EINTR) {
-        failure = reason(errno);
+    if (sys().close(fd) != 0 && status.ok() && errno != EINTR) {
+        status = Failure::ofError(errno);
     }
-    return failure;
+    return status;
 }
 
 }  // namespace zorvin

@@ -1,48 +1,60 @@
 #include "platform/Directory.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/SystemCalls.h"
 
 namespace zorvin {
 
-std::vector<std::string> listRegularFiles(const std::string& directory) {
-    std::vector<std::string> names;
-    std::string reason;
-    listRegularFiles(directory, names, reason);
-    return names;
+namespace {
+
+bool isDotEntry(const char* name) {
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-bool listRegularFiles(const std::string& directory, std::vector<std::string>& names,
-                      std::string& reason) {
-    names.clear();
-    std::error_code ec;
-    std::filesystem::directory_iterator it(directory, ec);
-    if (ec) {
-        reason = ec.message();
-        return false;
+}  // namespace
+
+Result<std::vector<std::string>> listRegularFiles(const std::string& directory) {
+    DIR* dir = sys().opendir(directory.c_str());
+    if (dir == nullptr) {
+        return Failure::ofError(errno);
     }
-    // A failing step ends the loop (the iterator becomes the end) with ec set.
-    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
-        std::error_code kindError;
-        // status() follows links, so a link counts by what it points to; a dangling link is
-        // not a file.
-        if (std::filesystem::is_regular_file(it->status(kindError)) && !kindError) {
-            names.push_back(it->path().filename().string());
+    std::vector<std::string> names;
+    const std::string prefix =
+        directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    for (;;) {
+        // readdir tells the end from a failure only by errno.
+        errno = 0;
+        const dirent* entry = sys().readdir(dir);
+        if (entry == nullptr) {
+            break;
+        }
+        if (isDotEntry(entry->d_name)) {
+            continue;
+        }
+        // stat follows links, so a link counts by what it points to; a dangling link is not a
+        // file.
+        struct stat st {};
+        const std::string path = prefix + entry->d_name;
+        if (sys().stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            names.emplace_back(entry->d_name);
         }
     }
-    if (ec) {
-        reason = ec.message();
-        names.clear();
-        return false;
+    const int error = errno;
+    sys().closedir(dir);
+    if (error != 0) {
+        return Failure::ofError(error);
     }
-    return true;
+    return names;
 }
 
 bool pathExists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return sys().stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace zorvin

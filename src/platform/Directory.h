@@ -4,15 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace zorvin {
 
 // Names of the regular files in directory, symbolic links to regular files included, in the
-// order the system gives them. A directory that does not exist or cannot be read lists
-// nothing.
-std::vector<std::string> listRegularFiles(const std::string& directory);
-// The same, telling a directory that cannot be listed apart: false, with the reason, then.
-bool listRegularFiles(const std::string& directory, std::vector<std::string>& names,
-                      std::string& reason);
+// order the system gives them; the reason when the directory does not exist or cannot be read
+// (wholly: a listing that fails half-way gives no names).
+Result<std::vector<std::string>> listRegularFiles(const std::string& directory);
 
 // Whether path names an existing entry of any kind (a link counts when its target exists).
 bool pathExists(const std::string& path);

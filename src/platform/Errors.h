@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace zorvin {
 
 // An orderly end: an empty catalogue, Esc confirmed in the passage menu.
@@ -16,6 +18,15 @@ struct ProgramExit {
 class FatalError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    // The failure a run cannot go on from, told as it is.
+    explicit FatalError(const Failure& failure)
+        : std::runtime_error(failure.message()), error_(failure.error()) {}
+
+    // The system's error number behind it, or 0.
+    int error() const { return error_; }
+
+  private:
+    int error_ = 0;
 };
 
 // The headless key script ran out while the program waited for a key.

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/SystemCalls.h"
+
 namespace zorvin {
 
 namespace {
@@ -84,10 +86,6 @@ void nameTemporary(const std::string& name) {
     }
 }
 
-std::string reason(int error) {
-    return std::strerror(error);
-}
-
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
@@ -113,7 +111,7 @@ std::string temporaryName(const std::string& folder) {
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
+        const ssize_t n = sys().write(fd, data.data(), data.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -131,24 +129,26 @@ struct Existing {
     struct stat st {};
 };
 
-// "" when path may be written, with what it keeps, or the reason it is refused.
-std::string checkExisting(const std::string& path, Existing& existing) {
+// Whether path may be written, with what it keeps, or the reason it is refused.
+Outcome checkExisting(const std::string& path, Existing& existing) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        return errno == ENOENT ? std::string() : reason(errno);
+    if (sys().lstat(path.c_str(), &st) != 0) {
+        return errno == ENOENT ? Outcome() : Failure::ofError(errno);
     }
     if (S_ISDIR(st.st_mode)) {
-        return reason(EISDIR);
+        return Failure::ofError(EISDIR);
     }
     if (S_ISLNK(st.st_mode)) {
         return {};
     }
     if (!S_ISREG(st.st_mode)) {
-        return "not a regular file (only a regular file is replaced)";
+        return Failure("not a regular file (only a regular file is replaced)");
     }
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (sys().faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         // The folder may let the file be replaced; its own protection says it must not be.
-        return errno == EACCES ? reason(errno) + " (the file is write-protected)" : reason(errno);
+        const int error = errno;
+        const Failure why = Failure::ofError(error);
+        return error == EACCES ? why.adding(" (the file is write-protected)") : why;
     }
     existing.exists = true;
     existing.st = st;
@@ -172,51 +172,51 @@ void setPermissions(int fd, const Existing& existing) {
     ::fchmod(fd, 0666 & ~mask);
 }
 
-// Fills a new file and has it on the disk; "" or the reason.
-std::string fill(int fd, std::string_view data, const Existing& existing) {
+// Fills a new file and has it on the disk.
+Outcome fill(int fd, std::string_view data, const Existing& existing) {
     setPermissions(fd, existing);
-    if (!writeAll(fd, data) || ::fsync(fd) != 0) {
-        return reason(errno);
+    if (!writeAll(fd, data) || sys().fsync(fd) != 0) {
+        return Failure::ofError(errno);
     }
     return {};
 }
 
 #ifdef O_TMPFILE
-// Gives the temporary file a name; "" or the reason. A file without a name vanishes with the
-// program, whatever ends it.
-std::string linkUnnamed(int fd, const std::string& folder, std::string& temp) {
+// Gives the temporary file a name. A file without a name vanishes with the program, whatever
+// ends it.
+Outcome linkUnnamed(int fd, const std::string& folder, std::string& temp) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = temporaryName(folder);
         const SignalsHeld held;
-        int done = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW);
+        int done = sys().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW);
         if (done != 0 && errno == ENOENT) {
             // No /proc: the direct way, which needs a privilege most users lack.
-            done = ::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH);
+            done = sys().linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH);
         }
         if (done == 0) {
             nameTemporary(temp);
             return {};
         }
         if (errno != EEXIST) {
-            return reason(errno);
+            return Failure::ofError(errno);
         }
     }
-    return reason(EEXIST);
+    return Failure::ofError(EEXIST);
 }
 #endif
 
-// The temporary file, filled, under a name of its own in folder; "" or the reason.
-std::string writeTemporary(const std::string& folder, std::string_view data,
-                           const Existing& existing, std::string& temp) {
+// The temporary file, filled, under a name of its own in folder.
+Outcome writeTemporary(const std::string& folder, std::string_view data, const Existing& existing,
+                       std::string& temp) {
 #ifdef O_TMPFILE
-    const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int unnamed = sys().open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (unnamed >= 0) {
-        std::string why = fill(unnamed, data, existing);
-        if (why.empty()) {
+        Outcome why = fill(unnamed, data, existing);
+        if (why) {
             why = linkUnnamed(unnamed, folder, temp);
         }
-        ::close(unnamed);
+        sys().close(unnamed);
         return why;
     }
     // Not every file system has unnamed files; a named one is written instead.
@@ -225,35 +225,35 @@ std::string writeTemporary(const std::string& folder, std::string_view data,
     {
         const SignalsHeld held;
         temp = folder + "/.zorvin-XXXXXX";
-        fd = ::mkstemp(temp.data());
+        fd = sys().mkstemp(temp.data());
         if (fd < 0) {
-            return reason(errno);
+            return Failure::ofError(errno);
         }
         nameTemporary(temp);
     }
-    std::string why = fill(fd, data, existing);
-    if (::close(fd) != 0 && why.empty()) {
-        why = reason(errno);
+    Outcome why = fill(fd, data, existing);
+    if (sys().close(fd) != 0 && why) {
+        why = Failure::ofError(errno);
     }
     return why;
 }
 
 }  // namespace
 
-std::string replaceFile(const std::string& path, std::string_view data) {
+Outcome replaceFile(const std::string& path, std::string_view data) {
     Existing existing;
-    if (std::string why = checkExisting(path, existing); !why.empty()) {
+    if (Outcome why = checkExisting(path, existing); !why) {
         return why;
     }
     const CleanOnSignals cleaning;
     std::string temp;
-    std::string why = writeTemporary(folderOf(path), data, existing, temp);
+    Outcome why = writeTemporary(folderOf(path), data, existing, temp);
     const SignalsHeld held;
-    if (why.empty() && ::rename(temp.c_str(), path.c_str()) != 0) {
-        why = reason(errno);
+    if (why && sys().rename(temp.c_str(), path.c_str()) != 0) {
+        why = Failure::ofError(errno);
     }
-    if (!why.empty() && gTempNamed != 0) {
-        ::unlink(temp.c_str());
+    if (!why && gTempNamed != 0) {
+        sys().unlink(temp.c_str());
     }
     gTempNamed = 0;
     return why;

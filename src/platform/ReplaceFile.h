@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Result.h"
+
 namespace zorvin {
 
 // Writes data as the file at path, through a temporary file in the same folder that then takes
@@ -12,7 +14,7 @@ namespace zorvin {
 // permissions) or a symbolic link (the link itself is replaced, never the file it names); a
 // device, a FIFO, a socket or a folder is refused before anything is written. The temporary
 // file has no name while it is written where the system allows it, else a short one that is
-// removed on SIGINT, SIGTERM and SIGHUP. Gives the empty text on success, otherwise the reason.
-std::string replaceFile(const std::string& path, std::string_view data);
+// removed on SIGINT, SIGTERM and SIGHUP. The reason when it failed.
+Outcome replaceFile(const std::string& path, std::string_view data);
 
 }  // namespace zorvin

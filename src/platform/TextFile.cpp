@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/SystemCalls.h"
 #include "text/Points.h"
 
 namespace zorvin {
@@ -17,38 +17,38 @@ namespace {
 
 constexpr char kEndOfText = 26;
 
-std::string tooLarge(off_t size) {
-    return "too large: " + std::to_string(size) + " bytes, far more than any passage (at most " +
-           std::to_string(kMaxTextFileBytes) + ")";
+Failure tooLarge(off_t size) {
+    return Failure("too large: " + std::to_string(size) +
+                       " bytes, far more than any passage (at most " +
+                       std::to_string(kMaxTextFileBytes) + ")",
+                   EFBIG);
 }
 
 // Opens path for reading a text: a plain file only (a device or a pipe could feed us without
-// end), opened without waiting (a FIFO without a writer cannot hang us). -1 with reason set
-// when it cannot be used.
-int openText(const std::string& path, struct stat& st, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+// end), opened without waiting (a FIFO without a writer cannot hang us).
+Result<int> openText(const std::string& path, struct stat& st) {
+    const int fd = sys().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0) {
-        reason = std::strerror(errno);
-        return -1;
+        return Failure::ofError(errno);
     }
-    if (::fstat(fd, &st) != 0) {
-        reason = std::strerror(errno);
-        ::close(fd);
-        return -1;
+    if (sys().fstat(fd, &st) != 0) {
+        const Failure why = Failure::ofError(errno);
+        sys().close(fd);
+        return why;
     }
     if (!S_ISREG(st.st_mode)) {
-        reason = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
-        ::close(fd);
-        return -1;
+        sys().close(fd);
+        return S_ISDIR(st.st_mode) ? Failure("is a directory", EISDIR)
+                                   : Failure("not a regular file");
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    sys().fcntl(fd, F_SETFL, sys().fcntl(fd, F_GETFL, 0) & ~O_NONBLOCK);
     return fd;
 }
 
 // One read, EINTR retried.
 ssize_t readSome(int fd, char* buffer, std::size_t size) {
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, size);
+        const ssize_t n = sys().read(fd, buffer, size);
         if (n >= 0 || errno != EINTR) {
             return n;
         }
@@ -57,18 +57,18 @@ ssize_t readSome(int fd, char* buffer, std::size_t size) {
 
 // Reads the whole file with plain system calls, so that a failing read is told apart from the
 // end of the file (a stream would take an I/O error for the end and give a short text).
-bool readAll(const std::string& path, std::string& out, std::string& reason) {
-    out.clear();
+Result<std::string> readAll(const std::string& path) {
     struct stat st {};
-    const int fd = openText(path, st, reason);
-    if (fd < 0) {
-        return false;
+    const Result<int> opened = openText(path, st);
+    if (!opened) {
+        return opened.failure();
     }
+    const int fd = opened.value();
     if (st.st_size > static_cast<off_t>(kMaxTextFileBytes)) {
-        reason = tooLarge(st.st_size);
-        ::close(fd);
-        return false;
+        sys().close(fd);
+        return tooLarge(st.st_size);
     }
+    std::string out;
     out.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
@@ -78,44 +78,39 @@ bool readAll(const std::string& path, std::string& out, std::string& reason) {
         }
         if (n < 0 || out.size() + static_cast<std::size_t>(n) > kMaxTextFileBytes) {
             // A file that grows while it is read is held to the same limit.
-            reason = n < 0 ? std::strerror(errno) : tooLarge(static_cast<off_t>(out.size() + n));
-            ::close(fd);
-            out.clear();
-            return false;
+            const Failure why =
+                n < 0 ? Failure::ofError(errno) : tooLarge(static_cast<off_t>(out.size() + n));
+            sys().close(fd);
+            return why;
         }
         out.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
+    sys().close(fd);
     const auto end = out.find(kEndOfText);
     if (end != std::string::npos) {
         out.resize(end);
     }
-    return true;
+    return out;
 }
 
 }  // namespace
 
-bool TextFile::open(const std::string& path) {
+Outcome TextFile::open(const std::string& path) {
     close();
-    std::string reason;
-    if (!readAll(path, text_, reason)) {
-        text_.clear();
-        return false;
+    Result<std::string> text = readAll(path);
+    if (!text) {
+        return text.failure();
     }
+    text_ = std::move(text).value();
     path_ = path;
     open_ = true;
-    return true;
+    return {};
 }
 
 void TextFile::openOrFail(const std::string& path) {
-    close();
-    std::string reason;
-    if (!readAll(path, text_, reason)) {
-        text_.clear();
-        throw FatalError(path + ": cannot read: " + reason);
+    if (const Outcome opened = open(path); !opened) {
+        throw FatalError(opened.failure().about(path + ": cannot read"));
     }
-    path_ = path;
-    open_ = true;
 }
 
 void TextFile::openFromMemory(std::string_view text, const std::string& name, bool pointed) {
@@ -174,53 +169,47 @@ std::string TextFile::readLine(std::size_t maxLength) {
     return line;
 }
 
-bool readFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
-                   std::string& reason) {
-    bytes.clear();
+Result<std::string> readFileStart(const std::string& path, std::size_t maxBytes) {
     struct stat st {};
-    const int fd = openText(path, st, reason);
-    if (fd < 0) {
-        return false;
+    const Result<int> opened = openText(path, st);
+    if (!opened) {
+        return opened.failure();
     }
+    const int fd = opened.value();
+    std::string bytes;
     char buffer[65536];
     while (bytes.size() < maxBytes) {
         const ssize_t n = readSome(fd, buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
         if (n < 0) {
-            reason = std::strerror(errno);
-            ::close(fd);
-            bytes.clear();
-            return false;
+            const Failure why = Failure::ofError(errno);
+            sys().close(fd);
+            return why;
         }
         if (n == 0) {
             break;
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
-    return true;
+    sys().close(fd);
+    return bytes;
 }
 
-bool readWholeFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
-                   std::string& reason) {
-    if (!readFileStart(path, maxBytes + 1, bytes, reason)) {
-        return false;
+Result<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
+    Result<std::string> bytes = readFileStart(path, maxBytes + 1);
+    if (bytes && bytes.value().size() > maxBytes) {
+        return Failure("too large", EFBIG);
     }
-    if (bytes.size() > maxBytes) {
-        bytes.clear();
-        reason = "too large";
-        return false;
-    }
-    return true;
+    return bytes;
 }
 
 bool isReadableFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return sys().stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isDirectory(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return sys().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace zorvin

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Result.h"
+
 namespace zorvin {
 
 // No text the program reads comes near this size (a passage at its limits is some 100 KB); a
@@ -14,10 +16,10 @@ inline constexpr std::size_t kMaxTextFileBytes = 4u << 20;
 
 class TextFile {
   public:
-    // Opens path for reading; false when it cannot be opened or read (missing, a directory,
-    // no permission, larger than kMaxTextFileBytes).
-    bool open(const std::string& path);
-    // As open, but a failure is fatal: throws FatalError naming the file and the reason.
+    // Opens path for reading; the reason when it cannot be opened or read (missing, a
+    // directory, no permission, larger than kMaxTextFileBytes).
+    Outcome open(const std::string& path);
+    // As open, but a failure is fatal: throws FatalError "PATH: cannot read: REASON".
     void openOrFail(const std::string& path);
     // Opens a text held in memory as if it were a file named name (for the fuzzers and for
     // checking texts that never touch the disk). Code 26 ends the text here too, but for a
@@ -51,14 +53,12 @@ class TextFile {
 };
 
 // The first maxBytes bytes of the file at path (all of it when it is shorter), reading no
-// more of it. False, with the reason, when the file cannot be opened or read.
-bool readFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
-                   std::string& reason);
+// more of it; the reason when the file cannot be opened or read.
+Result<std::string> readFileStart(const std::string& path, std::size_t maxBytes);
 
-// The whole file at path when it holds at most maxBytes bytes; false, with the reason ("too
-// large" for a longer one), otherwise.
-bool readWholeFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
-                   std::string& reason);
+// The whole file at path when it holds at most maxBytes bytes; the reason ("too large" for a
+// longer one) otherwise.
+Result<std::string> readWholeFile(const std::string& path, std::size_t maxBytes);
 
 // Whether path names something that can be opened as a regular file.
 bool isReadableFile(const std::string& path);

@@ -1,13 +1,12 @@
 #include "platform/WriteCheck.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/Errors.h"
 
 namespace zorvin {
 
-std::string flushProblem(std::ostream& out, const std::string& name) {
+Outcome flushChecked(std::ostream& out, const std::string& name) {
     if (out) {
         // The error number of a failing flush is its own; one left from earlier work is not.
         errno = 0;
@@ -19,13 +18,13 @@ std::string flushProblem(std::ostream& out, const std::string& name) {
     // A failed stream keeps failing; the reason is that of the write that failed, which is the
     // last system call made when the stream is written and flushed at once.
     const int err = errno;
-    return name + ": cannot write: " + (err != 0 ? std::strerror(err) : "write error");
+    const Failure why = err != 0 ? Failure::ofError(err) : Failure("write error", EIO);
+    return why.about(name + ": cannot write");
 }
 
 void flushOrFail(std::ostream& out, const std::string& name) {
-    const std::string problem = flushProblem(out, name);
-    if (!problem.empty()) {
-        throw FatalError(problem);
+    if (const Outcome flushed = flushChecked(out, name); !flushed) {
+        throw FatalError(flushed.failure());
     }
 }
 

@@ -5,14 +5,15 @@
 #include <ostream>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace zorvin {
 
 // Flushes out; throws FatalError "NAME: cannot write: REASON" when this or an earlier write to
 // it failed. name is the file as the user named it ("standard output" for the stream).
 void flushOrFail(std::ostream& out, const std::string& name);
 
-// The same, as a message ("" when the writes succeeded), for the places that can no longer
-// throw.
-std::string flushProblem(std::ostream& out, const std::string& name);
+// The same as a result, for the places that can no longer throw.
+Outcome flushChecked(std::ostream& out, const std::string& name);
 
 }  // namespace zorvin

@@ -6,34 +6,33 @@
 
 namespace zorvin {
 
-std::string ResultsLog::openProblem() const {
-    const std::string why = checkAppendable(path_);
-    return why.empty() ? why : printableText(path_) + ": cannot write: " + why;
+Outcome ResultsLog::checkOpen() const {
+    const Outcome appendable = checkAppendable(path_);
+    if (!appendable) {
+        return appendable.failure().about(printableText(path_) + ": cannot write");
+    }
+    return {};
 }
 
 void ResultsLog::append(const ExerciseRecord& record) {
     const ResultRecord line = toResultRecord(record, {localTimeNow(), pupil_, machine_});
-    const std::string error = appendDurably(path_, toJsonLine(line));
-    if (error.empty()) {
+    const Outcome appended = appendDurably(path_, toJsonLine(line));
+    if (appended) {
         return;
     }
     if (lost_ == 0) {
-        firstError_ = error;
+        firstError_ = appended.failure();
     }
     ++lost_;
 }
 
-std::string ResultsLog::failure() const {
+Outcome ResultsLog::kept() const {
     if (lost_ == 0) {
         return {};
     }
-    std::string text = printableText(path_) + ": cannot write: " + firstError_;
-    if (lost_ > 1) {
-        text += " (" + std::to_string(lost_) + " results not kept)";
-    } else {
-        text += " (1 result not kept)";
-    }
-    return text;
+    const std::string howMany =
+        lost_ > 1 ? " (" + std::to_string(lost_) + " results not kept)" : " (1 result not kept)";
+    return firstError_->about(printableText(path_) + ": cannot write").adding(howMany);
 }
 
 }  // namespace zorvin

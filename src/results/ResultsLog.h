@@ -4,8 +4,10 @@
 // is told at once; a write that fails later never stops the pupil: it is remembered and told
 // when the run ends.
 
+#include <optional>
 #include <string>
 
+#include "platform/Result.h"
 #include "results/ResultRecord.h"
 
 namespace zorvin {
@@ -16,20 +18,21 @@ class ResultsLog {
         : path_(std::move(path)), pupil_(std::move(pupil)), machine_(std::move(machine)) {}
 
     // Opens (or makes) the file to see that records can be added: "FILE: cannot write: REASON"
-    // when they cannot, else empty.
-    std::string openProblem() const;
+    // when they cannot.
+    Outcome checkOpen() const;
 
     void append(const ExerciseRecord& record);
 
-    // "FILE: cannot write: REASON" for the first record that could not be kept, and how many
-    // were lost; empty when every one was written.
-    std::string failure() const;
+    // Whether every record was written; else "FILE: cannot write: REASON" for the first that
+    // could not be kept, and how many were lost.
+    Outcome kept() const;
 
   private:
     std::string path_;
     std::string pupil_;
     std::string machine_;
-    std::string firstError_;
+    // Why the first record was lost, when one was.
+    std::optional<Failure> firstError_;
     int lost_ = 0;
 };
 

@@ -2,7 +2,6 @@
 // says on the way.
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -14,10 +13,13 @@
 #include <cctype>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Convert.h"
 #include "app/RunZorvin.h"
+#include "support/FaultyCalls.h"
 
 namespace zorvin::test {
 namespace {
@@ -123,20 +125,6 @@ std::string hebrewPassage(int lines) {
     return text;
 }
 
-bool isRoot() {
-    return ::geteuid() == 0;
-}
-
-// In the child: an ordinary user's rights, so that a write-protected file is one also for root.
-void asNobody() {
-    if (isRoot()) {
-        const gid_t none = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(none) != 0 || ::setuid(none) != 0) {
-            ::_exit(126);
-        }
-    }
-}
-
 std::string typeOf(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
@@ -173,8 +161,7 @@ struct OutputCase {
     const char* name;
     // Makes the output in folder and gives its path; empty when this machine cannot make it.
     std::function<std::string(const Sandbox&, const std::string& folder)> make;
-    bool nobody;  // run with an ordinary user's rights
-    int lines;    // of the passage converted
+    int lines;  // of the passage converted
     int exitCode;
     const char* said;   // in the message
     const char* after;  // what the output is afterwards
@@ -186,13 +173,13 @@ const OutputCase kOutputCases[] = {
          const std::string path = folder + "/null";
          return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? path : "";
      },
-     false, 1, 1, "out/null: cannot write: not a regular file", "device"},
+     1, 1, "out/null: cannot write: not a regular file", "device"},
     {"FIFO nobody reads",
      [](const Sandbox&, const std::string& folder) {
          const std::string path = folder + "/fifo";
          return ::mkfifo(path.c_str(), 0666) == 0 ? path : "";
      },
-     false, 1, 1, "out/fifo: cannot write: not a regular file", "fifo"},
+     1, 1, "out/fifo: cannot write: not a regular file", "fifo"},
     {"socket",
      [](const Sandbox&, const std::string& folder) {
          const std::string path = folder + "/sock";
@@ -208,28 +195,19 @@ const OutputCase kOutputCases[] = {
          ::close(fd);
          return made ? path : std::string();
      },
-     false, 1, 1, "out/sock: cannot write: not a regular file", "socket"},
-    {"write-protected file",
-     [](const Sandbox& box, const std::string& folder) {
-         const std::string path = folder + "/kept.txt";
-         box.write(path, "the teacher's copy\n");
-         ::chmod(path.c_str(), 0444);
-         return path;
-     },
-     true, 1, 1, "out/kept.txt: cannot write: Permission denied (the file is write-protected)",
-     "file"},
+     1, 1, "out/sock: cannot write: not a regular file", "socket"},
     {"folder",
      [](const Sandbox&, const std::string& folder) {
          const std::string path = folder + "/sub";
          fs::create_directory(path);
          return path;
      },
-     false, 1, 1, "out/sub: cannot write: Is a directory", "folder"},
+     1, 1, "out/sub: cannot write: Is a directory", "folder"},
     {"missing folder",
-     [](const Sandbox&, const std::string& folder) { return folder + "/none/x.txt"; }, false, 1, 1,
+     [](const Sandbox&, const std::string& folder) { return folder + "/none/x.txt"; }, 1, 1,
      "out/none/x.txt: cannot write: No such file or directory", "missing"},
     {"text too large to read back",
-     [](const Sandbox&, const std::string& folder) { return folder + "/big.txt"; }, false, 27000, 1,
+     [](const Sandbox&, const std::string& folder) { return folder + "/big.txt"; }, 27000, 1,
      "bytes, more than the 4194304 that the program reads from one file", "missing"},
     // Taken by the file system, and written although the temporary file's name could not add
     // to it.
@@ -237,10 +215,10 @@ const OutputCase kOutputCases[] = {
      [](const Sandbox&, const std::string& folder) {
          return folder + "/" + std::string(251, 'n') + ".txt";
      },
-     false, 1, 0, " written to ", "file"},
+     1, 0, " written to ", "file"},
     {"text just under the limit",
-     [](const Sandbox&, const std::string& folder) { return folder + "/large.txt"; }, false, 26700,
-     0, " written to ", "file"},
+     [](const Sandbox&, const std::string& folder) { return folder + "/large.txt"; }, 26700, 0,
+     " written to ", "file"},
 };
 
 void PrintTo(const OutputCase& c, std::ostream* os) {
@@ -262,8 +240,7 @@ TEST_P(ConvertOutput, OnlyARegularFileIsReplacedAndOnlyByAReadableText) {
         GTEST_SKIP() << "cannot make a " << c.name << " here";
     }
     const std::string before = typeOf(output) == "file" ? box.read(output) : "";
-    const RunResult r = runZorvin(box, {"--convert", input, output}, "",
-                                  c.nobody ? asNobody : std::function<void()>());
+    const RunResult r = runZorvin(box, {"--convert", input, output});
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -288,6 +265,36 @@ INSTANTIATE_TEST_SUITE_P(Outputs, ConvertOutput, ::testing::ValuesIn(kOutputCase
                              }
                              return name;
                          });
+
+// A file the teacher protected is left as it was, whoever runs the conversion (root's rights
+// pass any permissions): the system's refusal is put in its way.
+TEST(ConvertRun, AWriteProtectedFileIsLeftAsItWas) {
+    Sandbox box;
+    const std::string folder = box.io("out");
+    fs::create_directories(folder);
+    const std::string input = box.io("IN.TXT");
+    box.write(input, hebrewPassage(1));
+    const std::string output = folder + "/kept.txt";
+    box.write(output, "the teacher's copy\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    int code = 0;
+    {
+        const FaultyCalls rights(
+            {{.call = Call::Faccessat, .error = EACCES, .times = -1, .path = "/kept.txt"}});
+        code = runConvert(input, output, std::nullopt, out, err, false);
+    }
+    EXPECT_EQ(code, 1);
+    const std::string said = err.str();
+    EXPECT_NE(said.find("out/kept.txt: cannot write: Permission denied (the file is "
+                        "write-protected)"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(box.read(output), "the teacher's copy\n");
+    const std::vector<std::string> left = othersIn(folder, {"kept.txt"});
+    EXPECT_TRUE(left.empty()) << "left behind: " << left.front();
+}
 
 TEST(ConvertRun, AFileReplacedKeepsItsPermissionsANewOneGetsTheUmasks) {
     Sandbox box;

@@ -18,6 +18,7 @@
 #include "results/ResultRecord.h"
 #include "results/ResultsLog.h"
 #include "results/ResultsReader.h"
+#include "support/FaultyCalls.h"
 #include "text/Cp862.h"
 
 namespace zorvin::test {
@@ -308,12 +309,12 @@ TEST(AppendFile, AddsToTheEndAndNeverCutsTheFile) {
     Sandbox box;
     const std::string path = box.io("results.jsonl");
     box.write(path, "earlier line\n");
-    EXPECT_EQ(appendDurably(path, "one\n"), "");
-    EXPECT_EQ(appendDurably(path, "two\n"), "");
+    EXPECT_EQ(appendDurably(path, "one\n").message(), "");
+    EXPECT_EQ(appendDurably(path, "two\n").message(), "");
     EXPECT_EQ(box.read(path), "earlier line\none\ntwo\n");
-    EXPECT_EQ(appendDurably(box.io("missing-dir/results.jsonl"), "x\n"),
+    EXPECT_EQ(appendDurably(box.io("missing-dir/results.jsonl"), "x\n").message(),
               "No such file or directory");
-    EXPECT_EQ(appendDurably(box.io(""), "x\n"), "Is a directory");
+    EXPECT_EQ(appendDurably(box.io(""), "x\n").message(), "Is a directory");
 }
 
 TEST(AppendFile, ARecordAfterOneCutShortStandsOnALineOfItsOwn) {
@@ -321,14 +322,14 @@ TEST(AppendFile, ARecordAfterOneCutShortStandsOnALineOfItsOwn) {
     const std::string path = box.io("results.jsonl");
     // What a full disk left of a record: no line end.
     box.write(path, "{\"zorvin\":1,\"pupil\":\"A");
-    EXPECT_EQ(appendDurably(path, "whole\n"), "");
-    EXPECT_EQ(appendDurably(path, "next\n"), "");
+    EXPECT_EQ(appendDurably(path, "whole\n").message(), "");
+    EXPECT_EQ(appendDurably(path, "next\n").message(), "");
     EXPECT_EQ(box.read(path), "{\"zorvin\":1,\"pupil\":\"A\nwhole\nnext\n");
     // A new file and an empty one get no blank line first.
     const std::string fresh = box.io("fresh.jsonl");
-    EXPECT_EQ(appendDurably(fresh, "one\n"), "");
+    EXPECT_EQ(appendDurably(fresh, "one\n").message(), "");
     box.write(box.io("empty.jsonl"), "");
-    EXPECT_EQ(appendDurably(box.io("empty.jsonl"), "one\n"), "");
+    EXPECT_EQ(appendDurably(box.io("empty.jsonl"), "one\n").message(), "");
     EXPECT_EQ(box.read(fresh), "one\n");
     EXPECT_EQ(box.read(box.io("empty.jsonl")), "one\n");
 }
@@ -338,25 +339,122 @@ TEST(AppendFile, AFileThatMayOnlyBeWrittenStillTakesRecords) {
     Sandbox box;
     const std::string path = box.io("drop.jsonl");
     box.write(path, "earlier\n");
-    ::chmod(fs::path(path).parent_path().c_str(), 0755);
-    ASSERT_EQ(::chmod(path.c_str(), 0222), 0);
-    const uid_t nobody = 65534;
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0);
-    }
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // Root reads every file: the child is an ordinary user.
-        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
-            ::_exit(2);
-        }
-        ::_exit(checkAppendable(path).empty() && appendDurably(path, "mine\n").empty() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Opening it to read as well is refused, whoever runs the test (root's rights pass a chmod).
+    const FaultyCalls rights(
+        {{.call = Call::Open, .error = EACCES, .times = -1, .openFlags = O_RDWR}});
+    EXPECT_TRUE(checkAppendable(path).ok());
+    EXPECT_TRUE(appendDurably(path, "mine\n").ok());
+    EXPECT_EQ(rights.made(Call::Pread), 0);  // its end is never looked at
     EXPECT_EQ(box.read(path), "earlier\nmine\n");
+}
+
+struct AppendFault {
+    const char* name;
+    std::vector<Fault> faults;
+    const char* said;  // the reason given; "" when the record was kept
+    int error;         // the error number behind it
+    const char* after;
+};
+
+// What the system may do to one record, and what the pupil's run is told of it.
+TEST(AppendFile, EveryFailureOfTheSystemIsToldAndNoneCutsTheFile) {
+    const AppendFault cases[] = {
+        {"disk full",
+         {{.call = Call::Write, .error = ENOSPC}},
+         "No space left on device",
+         ENOSPC,
+         "earlier\n"},
+        {"short write",
+         {{.call = Call::Write, .bytes = 3}},
+         "only 3 of 7 bytes written (is the disk full?)",
+         ENOSPC,
+         "earlier\nrec"},
+        {"interrupted write", {{.call = Call::Write, .error = EINTR}}, "", 0, "earlier\nrecord\n"},
+        {"interrupted open",
+         {{.call = Call::Open, .error = EINTR, .times = 2}},
+         "",
+         0,
+         "earlier\nrecord\n"},
+        {"refused",
+         {{.call = Call::Open, .error = EACCES, .times = -1}},
+         "Permission denied",
+         EACCES,
+         "earlier\n"},
+        {"sync failed",
+         {{.call = Call::Fdatasync, .error = EIO}},
+         "Input/output error",
+         EIO,
+         "earlier\nrecord\n"},
+        {"cannot be synchronised",
+         {{.call = Call::Fdatasync, .error = EINVAL}},
+         "",
+         0,
+         "earlier\nrecord\n"},
+        // A network file system tells of a lost write at the close.
+        {"close failed",
+         {{.call = Call::Close, .error = EIO}},
+         "Input/output error",
+         EIO,
+         "earlier\nrecord\n"},
+        {"interrupted close", {{.call = Call::Close, .error = EINTR}}, "", 0, "earlier\nrecord\n"},
+        {"locked elsewhere for ever",
+         {{.call = Call::Flock, .error = EWOULDBLOCK, .times = -1}},
+         "",
+         0,
+         "earlier\nrecord\n"},
+    };
+    for (const AppendFault& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        const std::string path = box.io("results.jsonl");
+        box.write(path, "earlier\n");
+        Outcome appended;
+        {
+            const FaultyCalls calls(c.faults);
+            appended = appendDurably(path, "record\n");
+            EXPECT_GT(calls.made(c.faults.front().call), 0);
+        }
+        EXPECT_EQ(appended.message(), c.said);
+        if (!appended) {
+            EXPECT_EQ(appended.failure().error(), c.error);
+        }
+        EXPECT_EQ(box.read(path), c.after);
+    }
+}
+
+// A full disk that takes part of a record: the next record stands on a line of its own, and the
+// reader gives the whole ones.
+TEST(ResultsLog, ARecordCutShortCostsThatRecordAlone) {
+    Sandbox box;
+    const std::string path = box.io("class.jsonl");
+    ResultsLog log(path, "Dana", "lab");
+    ASSERT_TRUE(log.checkOpen().ok());
+    ExerciseRecord record;
+    record.passagePath = "lessons/GINA.TXT";
+    record.gaps = 1;
+    {
+        const FaultyCalls full({{.call = Call::Write, .bytes = 20}});
+        log.append(record);
+    }
+    {
+        const FaultyCalls full({{.call = Call::Write, .error = ENOSPC}});
+        log.append(record);
+    }
+    log.append(record);
+    const Outcome kept = log.kept();
+    ASSERT_FALSE(kept.ok());
+    EXPECT_EQ(kept.failure().error(), ENOSPC);
+    const std::string said = kept.message();
+    EXPECT_EQ(said.rfind(path + ": cannot write: only 20 of ", 0), 0U) << said;
+    EXPECT_NE(said.find(" bytes written (is the disk full?) (2 results not kept)"),
+              std::string::npos)
+        << said;
+    const std::string text = box.read(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    std::string warnings;
+    const std::vector<ResultRecord> records = read(text, warnings);
+    ASSERT_EQ(records.size(), 1U) << warnings;
+    EXPECT_EQ(records[0].file, "lessons/GINA.TXT");
 }
 
 // Only a regular file takes results; what is not one is refused without waiting on it, before
@@ -379,15 +477,15 @@ TEST(AppendFile, OnlyARegularFileTakesRecordsAndNoneIsWaitedOn) {
         {box.io("new.jsonl"), ""},
     };
     for (const auto& [path, reason] : cases) {
-        EXPECT_EQ(checkAppendable(path), reason) << path;
-        EXPECT_EQ(appendDurably(path, "x\n"), reason) << path;
+        EXPECT_EQ(checkAppendable(path).message(), reason) << path;
+        EXPECT_EQ(appendDurably(path, "x\n").message(), reason) << path;
     }
     ::close(reader);
     EXPECT_EQ(box.read(box.io("new.jsonl")), "x\n");
     // Checking makes a missing file and leaves an existing one as it was.
-    EXPECT_EQ(checkAppendable(box.io("made.jsonl")), "");
+    EXPECT_EQ(checkAppendable(box.io("made.jsonl")).message(), "");
     EXPECT_TRUE(fs::exists(box.io("made.jsonl")));
-    EXPECT_EQ(checkAppendable(box.io("new.jsonl")), "");
+    EXPECT_EQ(checkAppendable(box.io("new.jsonl")).message(), "");
     EXPECT_EQ(box.read(box.io("new.jsonl")), "x\n");
 }
 
@@ -396,19 +494,20 @@ TEST(ResultsLog, AFailedWriteIsToldOnceWithHowManyWereLost) {
     ResultsLog lost(box.io("no-such-dir/r.jsonl"), "Dana", "lab");
     lost.append(ExerciseRecord{});
     lost.append(ExerciseRecord{});
-    EXPECT_EQ(lost.failure(), box.io("no-such-dir/r.jsonl") +
-                                  ": cannot write: No such file or directory (2 results not kept)");
+    EXPECT_EQ(lost.kept().message(),
+              box.io("no-such-dir/r.jsonl") +
+                  ": cannot write: No such file or directory (2 results not kept)");
     ResultsLog kept(box.io("r.jsonl"), "Dana", "lab");
     kept.append(ExerciseRecord{});
-    EXPECT_EQ(kept.failure(), "");
+    EXPECT_EQ(kept.kept().message(), "");
     // The name is the teacher's, but may hold anything: it reaches the terminal escaped.
     ResultsLog odd(box.io("no\x1b[31mdir/r.jsonl"), "Dana", "lab");
     const std::string shown =
         box.io("no\\x1b[31mdir/r.jsonl") + ": cannot write: No such file or directory";
-    EXPECT_EQ(odd.openProblem(), shown);
+    EXPECT_EQ(odd.checkOpen().message(), shown);
     odd.append(ExerciseRecord{});
-    EXPECT_EQ(odd.failure(), shown + " (1 result not kept)");
-    EXPECT_EQ(kept.openProblem(), "");
+    EXPECT_EQ(odd.kept().message(), shown + " (1 result not kept)");
+    EXPECT_EQ(kept.checkOpen().message(), "");
 }
 
 // Many pupils' machines append to one file in a shared folder at once: every record arrives
@@ -436,7 +535,7 @@ TEST(ResultsLog, TwentyProcessesAppendingAThousandRecordsEachLoseNone) {
                 record.timeSpentMs = static_cast<std::uint32_t>(i);
                 log.append(record);
             }
-            ::_exit(log.failure().empty() ? 0 : 1);
+            ::_exit(log.kept().ok() ? 0 : 1);
         }
         children.push_back(pid);
     }

@@ -1,10 +1,7 @@
 // What the teachers' checker reports: the warnings about passages that load but will not show
 // well, and the report and exit code of runCheck.
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +14,7 @@
 #include "passage/Check.h"
 #include "passage/PassageFixture.h"
 #include "passage/PassageWarnings.h"
+#include "support/FaultyCalls.h"
 
 namespace zorvin::test {
 namespace {
@@ -160,57 +158,6 @@ TEST(PassageWarnings, WhatWillNotShowWell) {
 
 class CheckRun : public ScratchDir {
   protected:
-    struct RunAs {
-        bool ran = false;
-        int exitCode = -1;
-        std::string out;
-    };
-    // The check as a user without privileges: permissions do not hold for root, and tests may
-    // run as root. Then the check runs in a child process that gives root up for good, as the
-    // user "nobody" (65534).
-    RunAs checkWithoutPrivileges(const std::vector<std::string>& paths) {
-        RunAs run;
-        if (::geteuid() != 0) {
-            run.exitCode = check(paths);
-            run.out = output();
-            run.ran = true;
-            return run;
-        }
-        constexpr int kCannotDrop = 77;
-        constexpr uid_t kNobody = 65534;
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            return run;
-        }
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-                ::setresuid(kNobody, kNobody, kNobody) != 0 || ::geteuid() == 0) {
-                ::_exit(kCannotDrop);
-            }
-            std::ostringstream out;
-            const int code = runCheck(paths, out);
-            const std::string text = out.str();
-            [[maybe_unused]] const auto n = ::write(fds[1], text.data(), text.size());
-            ::_exit(code);
-        }
-        ::close(fds[1]);
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
-            run.out.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(fds[0]);
-        int status = 0;
-        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-            WEXITSTATUS(status) == kCannotDrop) {
-            return run;
-        }
-        run.exitCode = WEXITSTATUS(status);
-        run.ran = true;
-        return run;
-    }
-
     int check(const std::vector<std::string>& paths,
               std::optional<TextEncoding> stated = std::nullopt) {
         out_.str("");
@@ -526,17 +473,11 @@ TEST_F(CheckRun, ADirectoryOfMoreThanFiftySaysWhichTheDrillLeavesOut) {
 TEST_F(CheckRun, ADirectoryThatCannotBeReadIsSaidSo) {
     const std::string locked = dir() + "/locked";
     std::filesystem::create_directory(locked);
-    std::filesystem::permissions(dir(), std::filesystem::perms::owner_all |
-                                            std::filesystem::perms::group_exec |
-                                            std::filesystem::perms::others_exec);
-    std::filesystem::permissions(locked, std::filesystem::perms::none);
-    const RunAs run = checkWithoutPrivileges({locked});
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
-    if (!run.ran) {
-        GTEST_SKIP() << "running as root, and the check could not give root up";
-    }
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, locked + ": error: cannot read directory: Permission denied\n");
+    // Refused by the system whoever runs the check (root's rights pass any permissions).
+    const test::FaultyCalls rights(
+        {{.call = test::Call::Opendir, .error = EACCES, .times = -1, .path = "/locked"}});
+    EXPECT_EQ(check({locked}), 1);
+    EXPECT_EQ(output(), locked + ": error: cannot read directory: Permission denied\n");
 }
 
 TEST_F(CheckRun, WritesNoFile) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Directory.h"
 #include "platform/Errors.h"
+#include "support/FaultyCalls.h"
 
 namespace zorvin {
 namespace {
@@ -128,6 +130,82 @@ TEST_F(TextFileTest, AFailingReadIsAnErrorNotAnEarlyEnd) {
         GTEST_SKIP() << "this system lets /proc/self/mem be read";
     }
     EXPECT_THROW(file.openOrFail(link.string()), FatalError);
+}
+
+// What the system may refuse while a text is read, whoever runs the test: every reader says why,
+// and an interrupted read is taken up again rather than taken for the end.
+TEST_F(TextFileTest, EveryFailureOfTheSystemIsToldByEveryReader) {
+    using test::Call;
+    struct Case {
+        const char* name;
+        test::Fault fault;
+        const char* said;  // "" when the text reads whole
+    };
+    const Case cases[] = {
+        {"refused", {.call = Call::Open, .error = EACCES}, "Permission denied"},
+        {"cannot be looked at", {.call = Call::Fstat, .error = EIO}, "Input/output error"},
+        {"failing disk", {.call = Call::Read, .error = EIO}, "Input/output error"},
+        {"failing disk later", {.call = Call::Read, .error = EIO, .skip = 1}, "Input/output error"},
+        {"interrupted reads", {.call = Call::Read, .error = EINTR, .times = 3}, ""},
+    };
+    // Larger than one read, so that a failure can come after the first.
+    const std::string text = std::string(70000, 'x') + "\nlast\n";
+    const std::string path = write("t.txt", text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string said = c.said;
+        {
+            TextFile file;
+            const test::FaultyCalls calls({c.fault});
+            const Outcome opened = file.open(path);
+            EXPECT_EQ(opened.message(), said);
+            EXPECT_EQ(file.isOpen(), said.empty());
+            EXPECT_EQ(file.contents().size(), said.empty() ? text.size() : 0U);
+        }
+        {
+            TextFile file;
+            const test::FaultyCalls calls({c.fault});
+            try {
+                file.openOrFail(path);
+                EXPECT_TRUE(said.empty());
+            } catch (const FatalError& e) {
+                EXPECT_EQ(e.what(), path + ": cannot read: " + said);
+                EXPECT_EQ(e.error(), c.fault.error);
+            }
+        }
+        for (const std::size_t most : {std::size_t{100}, text.size()}) {
+            const test::FaultyCalls calls({c.fault});
+            const Result<std::string> start =
+                most == text.size() ? readWholeFile(path, most) : readFileStart(path, most);
+            // The first read of a short start is the only one.
+            const bool fails = !said.empty() && (c.fault.skip == 0 || most == text.size());
+            ASSERT_EQ(start.ok(), !fails);
+            if (fails) {
+                EXPECT_EQ(start.failure().message(), said);
+            } else {
+                EXPECT_EQ(start.value(), text.substr(0, most));
+            }
+        }
+    }
+}
+
+// A listing that the system refuses, at the start or half-way, gives no names but the reason.
+TEST_F(TextFileTest, AFolderThatCannotBeListedGivesTheReasonAndNoNames) {
+    using test::Call;
+    write("a.txt", "a");
+    write("b.txt", "b");
+    ASSERT_EQ(listRegularFiles(dir_.string()).valueOr({}).size(), 2U);
+    const std::pair<test::Fault, const char*> cases[] = {
+        {{.call = Call::Opendir, .error = EACCES}, "Permission denied"},
+        {{.call = Call::Readdir, .error = EIO, .skip = 1}, "Input/output error"},
+    };
+    for (const auto& [fault, said] : cases) {
+        const test::FaultyCalls calls({fault});
+        const Result<std::vector<std::string>> names = listRegularFiles(dir_.string());
+        ASSERT_FALSE(names.ok()) << said;
+        EXPECT_EQ(names.failure().message(), said);
+        EXPECT_EQ(names.failure().error(), fault.error);
+    }
 }
 
 TEST_F(TextFileTest, ReopeningStartsAfresh) {

@@ -265,6 +265,18 @@ TEST_F(WindowRun, StartedWithoutATerminalTheProgramOpensTheWindow) {
     EXPECT_GT(readPng(box.io("shot-1.png")).width, 0) << "the window wrote its picture";
 }
 
+// The event log of a window on the pupil's keyboard is checked as the headless one is: a full
+// disk ends the run with code 1 and says so.
+TEST_F(WindowRun, AnEventLogThatCannotBeWrittenEndsTheRun) {
+    Sandbox box;
+    copyPassage(box, samplePassages().front(), 40);
+    const RunResult r =
+        runZorvin(box, {"--display=window", "--mute", "--events=/dev/full", "lessons"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.ends_with("zorvin: /dev/full: cannot write: No space left on device\n"))
+        << r.err;
+}
+
 // Started on the pupil's keyboard, the window is sent sig while it waits.
 int endBySignal(int sig, std::string& events) {
     Sandbox box;

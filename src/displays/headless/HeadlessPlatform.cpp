@@ -124,7 +124,7 @@ std::string HeadlessPlatform::finish(int exitCode) {
     }
     finished_ = true;
     *events_ << clockMs() << " exit " << exitCode << '\n';
-    return flushProblem(*events_, eventsName_);
+    return flushChecked(*events_, eventsName_).message();
 }
 
 }  // namespace zorvin

@@ -1,7 +1,6 @@
 #include "displays/headless/ScriptFiles.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/Errors.h"
 #include "platform/SafeText.h"
@@ -9,9 +8,8 @@
 
 namespace zorvin {
 
-std::string ScriptFiles::fail(const std::string& path, const char* how) {
-    const std::string why =
-        printableText(path) + ": cannot open " + how + ": " + std::strerror(errno);
+Failure ScriptFiles::fail(const std::string& path, const char* how) {
+    const Failure why = Failure::ofError(errno).about(printableText(path) + ": cannot open " + how);
     logExit(exitcode::kFatal);
     return why;
 }
@@ -22,18 +20,21 @@ void ScriptFiles::logExit(int code) {
     }
 }
 
-std::string ScriptFiles::open(const ScriptPaths& paths, bool withKeys) {
+std::string eventsNameOf(const ScriptPaths& paths) {
+    return paths.events == "-" ? "standard error" : paths.events;
+}
+
+Outcome ScriptFiles::open(const ScriptPaths& paths, bool withKeys) {
     if (paths.events == "-") {
         events = &std::cerr;
-        eventsName = "standard error";
     } else if (!paths.events.empty()) {
         eventsFile_.open(paths.events, std::ios::out | std::ios::trunc);
         if (!eventsFile_) {
             return fail(paths.events, "for writing");
         }
         events = &eventsFile_;
-        eventsName = paths.events;
     }
+    eventsName = eventsNameOf(paths);
     if (withKeys) {
         keys = &std::cin;
         if (paths.keys != "-") {

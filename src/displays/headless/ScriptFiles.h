@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace zorvin {
 
 struct ScriptPaths {
@@ -14,12 +16,15 @@ struct ScriptPaths {
     std::string events;      // empty: no event log; "-": standard error
 };
 
+// The event log as messages name it: its path, or "standard error" for "-".
+std::string eventsNameOf(const ScriptPaths& paths);
+
 class ScriptFiles {
   public:
-    // Opens them (the key script only when withKeys). Gives an empty string, or what could
-    // not be opened ("PATH: cannot open for reading: REASON"); then the exit of the run is
-    // already in the event log, when that is open.
-    std::string open(const ScriptPaths& paths, bool withKeys);
+    // Opens them (the key script only when withKeys), or tells what could not be opened
+    // ("PATH: cannot open for reading: REASON"); then the exit of the run is already in the
+    // event log, when that is open.
+    Outcome open(const ScriptPaths& paths, bool withKeys);
     // Writes "0 exit CODE" to the event log, for a run that ends before its display exists.
     void logExit(int code);
 
@@ -32,7 +37,7 @@ class ScriptFiles {
     std::string eventsName;
 
   private:
-    std::string fail(const std::string& path, const char* how);
+    Failure fail(const std::string& path, const char* how);
 
     std::ifstream keysFile_;
     std::ofstream screenFile_;

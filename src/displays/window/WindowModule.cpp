@@ -41,8 +41,8 @@ extern "C" __attribute__((visibility("default"))) zorvin::WindowDisplay*
 zorvin_create_window_display(const zorvin::WindowOptions& options) {
     using namespace zorvin;
     auto files = std::make_unique<ScriptFiles>();
-    if (const std::string why = files->open(options.script, options.scripted); !why.empty()) {
-        throw FatalError(why);
+    if (const Outcome opened = files->open(options.script, options.scripted); !opened) {
+        throw FatalError(opened.failure());
     }
     try {
         return openDisplay(options, files);

@@ -39,6 +39,7 @@
 #include "platform/SafeText.h"
 #include "platform/ScreenMeaning.h"
 #include "platform/SteadyClock.h"
+#include "platform/WriteCheck.h"
 
 namespace zorvin {
 
@@ -218,7 +219,10 @@ void WindowPlatform::finishLost() {
 
 void WindowPlatform::logEvent(const std::string& what) {
     if (events_ != nullptr) {
-        *events_ << runMs() << ' ' << what << '\n' << std::flush;
+        // Checked line by line as the headless log is: a lost event ends the run with the
+        // reason.
+        *events_ << runMs() << ' ' << what << '\n';
+        flushOrFail(*events_, eventsNameOf(options_.script));
     }
 }
 
@@ -460,9 +464,12 @@ std::uint32_t WindowPlatform::clockMs() {
 }
 
 std::string WindowPlatform::finish(int exitCode) {
-    if (!finished_) {
+    if (!finished_ && events_ != nullptr) {
         finished_ = true;
-        logEvent("exit " + std::to_string(exitCode));
+        // Nothing may unwind from here (the run has ended, or Xlib's handler ends it): a lost
+        // last line is handed back to be told.
+        *events_ << runMs() << " exit " << exitCode << '\n';
+        return flushChecked(*events_, eventsNameOf(options_.script)).message();
     }
     return {};
 }
