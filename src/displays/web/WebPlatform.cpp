@@ -50,31 +50,8 @@ EM_JS(void, zorvin_host_meaning, (const char* json),
 namespace zorvin {
 
 render::CellView WebPlatform::view() {
-    render::CellView v;
-    if (screen_ == nullptr) {
-        return v;
-    }
-    v.columns = screen_->width();
-    std::size_t at = 0;
-    for (int r = 0; r < render::kTextRows; ++r) {
-        for (const Cell& cell : screen_->row(r)) {
-            cells_[at++] = cell.ch;
-            cells_[at++] = cell.attr;
-        }
-    }
-    v.cells = std::span<const std::uint8_t>(cells_.data(), at);
-    std::size_t cell = 0;
-    for (int r = 0; r < render::kTextRows; ++r) {
-        for (int c = 0; c < v.columns && cell < points_.size(); ++c) {
-            points_[cell++] = screen_->points(c, r);
-        }
-    }
-    v.points = std::span<const CellPoints>(points_.data(), cell);
-    const CursorState cursor = screen_->cursor();
-    v.cursorCol = cursor.col;
-    v.cursorRow = cursor.row;
-    v.cursorShown = cursor.visible;
-    return v;
+    // Before a screen is attached the canvas shows blank cells, as drawn from no cells at all.
+    return screen_ != nullptr ? render::viewOf(*screen_, copy_) : render::CellView{};
 }
 
 void WebPlatform::present() {

@@ -238,15 +238,15 @@ void WindowPlatform::present(std::optional<std::uint64_t> blinkMs) {
     if (screen_ == nullptr) {
         return;
     }
-    const render::CellView view = render::viewOf(*screen_, cellBytes_, cellPoints_);
+    const render::CellView view = render::viewOf(*screen_, copy_);
     blinking_ = render::anyBlinking(view);
     const bool shown = render::blinkShownAt(blinkMs ? *blinkMs : runMs());
-    // Only the blink moved since the last present: the same cells, the window as it was.
-    const bool blinkOnly = !stale_ && cellBytes_ == presentedBytes_ && shown != presentedShown_;
     const render::PixelRect changed = cells_.render(view, shown);
     if (changed.empty() && !stale_) {
         return;
     }
+    // Only the blink moved since the last present: the same cells, the window as it was.
+    const bool blinkOnly = !stale_ && cells_.damage().blinkOnly();
     if (!changed.empty()) {
         const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
         const std::uint8_t* first =
@@ -262,8 +262,6 @@ void WindowPlatform::present(std::optional<std::uint64_t> blinkMs) {
         SDL_RenderPresent(renderer_);
     }
     stale_ = false;
-    presentedBytes_ = cellBytes_;
-    presentedShown_ = shown;
 }
 
 SDL_Rect WindowPlatform::windowRectOf(const render::PixelRect& picture) const {
