@@ -1,8 +1,9 @@
 // The web page's display: the compiled core's side of the page (host.js is the other).
 // Does:
-//  - present before every wait: the changed cells drawn by the shared cell renderer and put
-//    onto the canvas, the blink timer told, and the screen's meaning sent as JSON when it
-//    changed (the page's screen-reader view and taps read it);
+//  - present before every wait: the screen read as every display that paints cells reads it
+//    (viewOf), the cells its damage tracker finds changed drawn by the shared cell renderer
+//    and their rectangle put onto the canvas, the blink timer told, and the screen's meaning
+//    sent as JSON when it changed (the page's screen-reader view and taps read it);
 //  - turn every wait into an await on the page's host through ASYNCIFY, so that the page keeps
 //    running; a key test tells the host whether the test before it found nothing;
 //  - make "?" and Tab, which the page hands on as themselves, stand in for F1 and F10 (TypedKeys);

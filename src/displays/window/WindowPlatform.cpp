@@ -1,7 +1,9 @@
 // The window display (built as the module zorvin-window.so, loaded only when chosen).
 // Does:
 //  - draw the cells through the shared cell renderer into one 640x400 picture, scaled in
-//    whole steps and centred, Ctrl+Plus and Ctrl+Minus stepping the size;
+//    whole steps and centred, Ctrl+Plus and Ctrl+Minus stepping the size; only the rectangle
+//    of the cells the renderer's damage tracker found changed goes up to the texture, and a
+//    change of the blink alone goes to an X window through XQuickPut;
 //  - present before every wait and sleep in SDL's event loop until a key, the wait's deadline
 //    or the next change of the blink; an empty key test after another one sleeps until a key;
 //  - keys from SDL's key and text events (WindowKeys), "?" and Tab standing in for F1 and F10
