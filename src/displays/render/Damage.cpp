@@ -64,7 +64,8 @@ bool Damage::changed(int col, int row) const {
     if (col < 0 || col >= columns_ || row < 0 || row >= kTextRows) {
         return false;
     }
-    return changed_[static_cast<std::size_t>(row * columns_ + col)];
+    const int at = row * columns_ + col;
+    return changed_[static_cast<std::size_t>(at)];
 }
 
 ColumnSpan Damage::row(int r) const {
