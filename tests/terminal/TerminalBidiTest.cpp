@@ -148,6 +148,23 @@ TEST(BidiRows, KittyGetsEachRunOfLettersReversedAndNothingElseMoves) {
     EXPECT_EQ(cp862ToUtf8(charsOf(row)), "גבא");
 }
 
+TEST(BidiRows, KittyMovesEachLettersPointsWithIt) {
+    // Shin with qamats and its dot, lamed bare, vav with holam; then a word of its own.
+    std::vector<Cell> row = cellsOf(utf8ToCp862("שלו אב"));
+    std::vector<CellPoints> points(row.size());
+    points[0] = {{0xB8, 0xC1}};
+    points[2] = {{0xB9}};
+    points[5] = {{0xB7}};
+    prepareRow(BidiFix::Kitty, row, points);
+    EXPECT_EQ(cp862ToUtf8(charsOf(row)), "ולש בא");
+    EXPECT_EQ(points[0], (CellPoints{{0xB9}}));
+    EXPECT_TRUE(points[1].empty());
+    EXPECT_EQ(points[2], (CellPoints{{0xB8, 0xC1}}));
+    EXPECT_TRUE(points[3].empty());
+    EXPECT_EQ(points[4], (CellPoints{{0xB7}}));
+    EXPECT_TRUE(points[5].empty());
+}
+
 TEST(BidiRows, OnlyKonsoleMarksLettersAndOnlyMltermGetsControls) {
     const std::uint8_t alef = 0x80;
     const std::uint8_t tav = 0x9A;

@@ -41,8 +41,6 @@ class TerminalOutput {
     bool tooSmall() const { return tooSmall_; }
 
   private:
-    static constexpr int kMaxColumns = 80;
-
     std::string startBytes() const;
     void askToGrow();
     void showNotice();
@@ -63,8 +61,8 @@ class TerminalOutput {
     // The terminal blinks its cells and shows its cursor itself.
     render::Damage damage_{render::Damage::Draws::CellsOnly};
     // A row put into the terminal's order.
-    std::array<Cell, kMaxColumns> rowCells_{};
-    std::array<CellPoints, kMaxColumns> rowPoints_{};
+    std::array<Cell, render::kMaxColumns> rowCells_{};
+    std::array<CellPoints, render::kMaxColumns> rowPoints_{};
 };
 
 }  // namespace zorvin
