@@ -14,12 +14,29 @@ namespace zorvin {
 struct ScreenMeaning;
 
 // One character cell: a code page 862 character and a PC attribute (blink, background,
-// foreground: bits 7, 6-4, 3-0).
+// foreground: bits 7, 6-4, 3-0). Every display reads cells in this form; the Hebrew points on
+// a cell's letter stand beside it (ScreenView::points), as the screen keeps them.
 struct Cell {
     std::uint8_t ch = 0;
     std::uint8_t attr = 0;
     bool operator==(const Cell&) const = default;
 };
+
+// What a PC attribute means, for every display that paints cells: the foreground colour
+// (0 to 15, the intense ones from 8 on), the background colour (0 to 7; the top bit is not a
+// brighter background but the blink) and whether the foreground blinks.
+struct CellColours {
+    int foreground = 7;
+    int background = 0;
+    bool blink = false;
+    // The intensity bit: a light colour, which a display of eight colours shows as bold.
+    constexpr bool intense() const { return foreground >= 8; }
+    bool operator==(const CellColours&) const = default;
+};
+
+constexpr CellColours coloursOf(std::uint8_t attr) {
+    return {attr & 0x0F, (attr >> 4) & 0x07, (attr & 0x80) != 0};
+}
 
 struct CursorState {
     int col = 0;

@@ -24,16 +24,13 @@ using render::kTextRows;
 
 // A screen of cells with a view over it.
 struct Cells {
-    explicit Cells(int cols)
-        : columns(cols), bytes(static_cast<std::size_t>(cols) * kTextRows * 2) {}
+    explicit Cells(int cols) : columns(cols), cells(static_cast<std::size_t>(cols) * kTextRows) {}
     void set(int col, int row, std::uint8_t ch, std::uint8_t attr) {
-        const std::size_t at = (static_cast<std::size_t>(row) * columns + col) * 2;
-        bytes[at] = ch;
-        bytes[at + 1] = attr;
+        cells[static_cast<std::size_t>(row) * columns + col] = {ch, attr};
     }
-    CellView view() const { return {columns, bytes, cursorCol, cursorRow, cursorShown}; }
+    CellView view() const { return {columns, cells, cursorCol, cursorRow, cursorShown}; }
     int columns;
-    std::vector<std::uint8_t> bytes;
+    std::vector<Cell> cells;
     int cursorCol = 0;
     int cursorRow = 0;
     bool cursorShown = false;
@@ -225,8 +222,7 @@ TEST(CellRenderer, ChangingTheWidthRedrawsTheWholePicture) {
 // A pointed word on row 6 (bet with qamats, shin with its dot and holam, lamed bare) beside a
 // frame line, on a screen of unpointed text.
 struct PointedScreen {
-    explicit PointedScreen(int columns)
-        : cells(everyCode(columns)), points(cells.bytes.size() / 2) {
+    explicit PointedScreen(int columns) : cells(everyCode(columns)), points(cells.cells.size()) {
         const std::uint8_t word[] = {0x81, 0x99, 0x8B};  // bet, shin, lamed
         const CellPoints on[] = {{{0xB8}}, {{0xC1, 0xB9}}, {}};
         for (int i = 0; i < 3; ++i) {
@@ -249,7 +245,7 @@ struct PointedScreen {
 // Foreground pixels of one cell, row by row, one bit a glyph column.
 render::Glyph litRows(const CellRenderer& r, int columns, int col, int row, std::uint8_t attr) {
     const int across = kPictureWidth / columns / render::kGlyphWidth;
-    const render::Rgb fg = render::kPalette[static_cast<std::size_t>(render::foregroundOf(attr))];
+    const render::Rgb fg = render::kPalette[static_cast<std::size_t>(coloursOf(attr).foreground)];
     render::Glyph out{};
     for (int y = 0; y < render::kGlyphHeight; ++y) {
         for (int x = 0; x < render::kGlyphWidth; ++x) {
@@ -321,7 +317,7 @@ TEST_P(BothWidths, PointsStandOverAndUnderTheirLettersWithARowClearBetween) {
 }
 
 TEST(CellRenderer, AShortCellBufferDrawsBlanksInsteadOfReadingPastIt) {
-    std::vector<std::uint8_t> few = {'A', 0x07};
+    std::vector<Cell> few = {{'A', 0x07}};
     CellRenderer renderer;
     const render::PixelRect all = renderer.render({80, few, 0, 0, false}, true);
     EXPECT_EQ(all.w, kPictureWidth);

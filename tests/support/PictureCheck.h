@@ -55,9 +55,9 @@ inline bool sameColour(const std::uint8_t* px, const render::Rgb& c) {
 // its underline to either.
 inline int cellLook(const Picture& pic, int scale, const render::CellView& view, int col, int row,
                     std::string& why) {
-    const std::size_t at = (static_cast<std::size_t>(row) * view.columns + col) * 2;
-    const std::uint8_t ch = view.cells[at];
-    const std::uint8_t attr = view.cells[at + 1];
+    const std::size_t at = static_cast<std::size_t>(row) * view.columns + col;
+    const std::uint8_t ch = view.cells[at].ch;
+    const std::uint8_t attr = view.cells[at].attr;
     const render::Glyph& glyph = render::cp862Glyphs()[ch];
     // Foreground in the low four bits, background in the next three; the top bit blinks.
     const render::Rgb fg = kVgaColours[attr & 0x0F];
@@ -123,11 +123,11 @@ inline std::string pictureMismatch(const Picture& pic, int scale, const render::
             std::string why;
             const int look = cellLook(pic, scale, view, col, row, why);
             const std::uint8_t attr =
-                view.cells[(static_cast<std::size_t>(row) * view.columns + col) * 2 + 1];
+                view.cells[static_cast<std::size_t>(row) * view.columns + col].attr;
             if (look == 0 && (attr & 0x80) == 0) {
                 bool blankGlyph = true;
                 const std::uint8_t ch =
-                    view.cells[(static_cast<std::size_t>(row) * view.columns + col) * 2];
+                    view.cells[static_cast<std::size_t>(row) * view.columns + col].ch;
                 for (std::uint8_t bits : render::cp862Glyphs()[ch]) {
                     blankGlyph = blankGlyph && bits == 0;
                 }
@@ -148,9 +148,8 @@ inline std::string pictureMismatch(const Picture& pic, int scale, const render::
 // Foreground pixels of a cell in glyph rows from to to (inclusive).
 inline int litPixels(const Picture& pic, int scale, const render::CellView& view, int col, int row,
                      int from, int to) {
-    const std::uint8_t attr =
-        view.cells[(static_cast<std::size_t>(row) * view.columns + col) * 2 + 1];
-    const render::Rgb fg = render::kPalette[static_cast<std::size_t>(render::foregroundOf(attr))];
+    const std::uint8_t attr = view.cells[static_cast<std::size_t>(row) * view.columns + col].attr;
+    const render::Rgb fg = render::kPalette[static_cast<std::size_t>(coloursOf(attr).foreground)];
     const int width = render::kPictureWidth / view.columns * scale;
     int lit = 0;
     for (int y = from * scale; y < (to + 1) * scale; ++y) {

@@ -103,18 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"nothing", {}, BidiFix::None, false, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
-std::vector<std::uint32_t> cellsOf(std::string_view text, std::uint32_t attr = 0x1F) {
-    std::vector<std::uint32_t> row;
+std::vector<Cell> cellsOf(std::string_view text, std::uint8_t attr = 0x1F) {
+    std::vector<Cell> row;
     for (char c : text) {
-        row.push_back(static_cast<std::uint8_t>(c) | (attr << 8));
+        row.push_back({static_cast<std::uint8_t>(c), attr});
     }
     return row;
 }
 
-std::string charsOf(const std::vector<std::uint32_t>& row) {
+std::string charsOf(const std::vector<Cell>& row) {
     std::string s;
-    for (std::uint32_t cell : row) {
-        s.push_back(static_cast<char>(cell & 0xFF));
+    for (const Cell& cell : row) {
+        s.push_back(static_cast<char>(cell.ch));
     }
     return s;
 }
@@ -130,22 +130,39 @@ TEST(BidiRows, KittyGetsEachRunOfLettersReversedAndNothingElseMoves) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        std::vector<std::uint32_t> row = cellsOf(utf8ToCp862(c.in));
-        prepareRow(BidiFix::Kitty, row);
+        std::vector<Cell> row = cellsOf(utf8ToCp862(c.in));
+        prepareRow(BidiFix::Kitty, row, {});
         EXPECT_EQ(cp862ToUtf8(charsOf(row)), c.out);
         for (BidiFix other : {BidiFix::None, BidiFix::Mlterm, BidiFix::Konsole}) {
-            std::vector<std::uint32_t> same = cellsOf(utf8ToCp862(c.in));
-            prepareRow(other, same);
+            std::vector<Cell> same = cellsOf(utf8ToCp862(c.in));
+            prepareRow(other, same, {});
             EXPECT_EQ(cp862ToUtf8(charsOf(same)), c.in);
         }
     }
     // Colours stay with their cells: a highlighted letter keeps its place on the screen.
-    std::vector<std::uint32_t> row = cellsOf(utf8ToCp862("אבג"));
-    row[0] = (row[0] & 0xFF) | (0x4Eu << 8);
-    prepareRow(BidiFix::Kitty, row);
-    EXPECT_EQ(row[0] >> 8, 0x4Eu);
-    EXPECT_EQ(row[1] >> 8, 0x1Fu);
+    std::vector<Cell> row = cellsOf(utf8ToCp862("אבג"));
+    row[0].attr = 0x4E;
+    prepareRow(BidiFix::Kitty, row, {});
+    EXPECT_EQ(row[0].attr, 0x4Eu);
+    EXPECT_EQ(row[1].attr, 0x1Fu);
     EXPECT_EQ(cp862ToUtf8(charsOf(row)), "גבא");
+}
+
+TEST(BidiRows, KittyMovesEachLettersPointsWithIt) {
+    // Shin with qamats and its dot, lamed bare, vav with holam; then a word of its own.
+    std::vector<Cell> row = cellsOf(utf8ToCp862("שלו אב"));
+    std::vector<CellPoints> points(row.size());
+    points[0] = {{0xB8, 0xC1}};
+    points[2] = {{0xB9}};
+    points[5] = {{0xB7}};
+    prepareRow(BidiFix::Kitty, row, points);
+    EXPECT_EQ(cp862ToUtf8(charsOf(row)), "ולש בא");
+    EXPECT_EQ(points[0], (CellPoints{{0xB9}}));
+    EXPECT_TRUE(points[1].empty());
+    EXPECT_EQ(points[2], (CellPoints{{0xB8, 0xC1}}));
+    EXPECT_TRUE(points[3].empty());
+    EXPECT_EQ(points[4], (CellPoints{{0xB7}}));
+    EXPECT_TRUE(points[5].empty());
 }
 
 TEST(BidiRows, OnlyKonsoleMarksLettersAndOnlyMltermGetsControls) {

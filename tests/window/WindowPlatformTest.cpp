@@ -48,9 +48,9 @@ class WindowPlatformTest : public ::testing::Test {
     std::string mismatch(WindowPlatform& window, const Screen& screen) {
         window.present();
         const WindowPlatform::Snapshot shot = window.snapshot();
-        std::vector<std::uint8_t> bytes;
+        render::ScreenCopy copy;
         return pictureMismatch({shot.rgba, shot.width, shot.height}, window.scale(),
-                               render::viewOf(screen, bytes));
+                               render::viewOf(screen, copy));
     }
 };
 

@@ -29,11 +29,11 @@ const fs::path kPassages = fs::path(ZORVIN_CONTENT_DIR) / "passages";
 // The cells of one screen dump, as the renderer reads them.
 struct DumpCells {
     int columns = 0;
-    std::vector<std::uint8_t> bytes;
+    std::vector<Cell> cells;
     std::vector<CellPoints> points;  // the Hebrew points that follow a letter in the dump
     int cursorCol = 0;
     int cursorRow = 0;
-    render::CellView view() const { return {columns, bytes, cursorCol, cursorRow, true, points}; }
+    render::CellView view() const { return {columns, cells, cursorCol, cursorRow, true, points}; }
 };
 
 // The cells of one dump row: each character, with the points that follow it.
@@ -54,7 +54,7 @@ void readRow(const std::string& line, DumpCells& d, int r) {
         if (++c >= d.columns) {
             return;
         }
-        d.bytes[at() * 2] = static_cast<std::uint8_t>(utf8ToCp862(ch)[0]);
+        d.cells[at()].ch = static_cast<std::uint8_t>(utf8ToCp862(ch)[0]);
     }
 }
 
@@ -78,7 +78,7 @@ std::vector<DumpCells> parseDumps(const std::string& text) {
         }
         d.cursorCol = left + col - 2;
         d.cursorRow = top + row - 2;
-        d.bytes.resize(static_cast<std::size_t>(d.columns) * 25 * 2);
+        d.cells.resize(static_cast<std::size_t>(d.columns) * 25);
         d.points.resize(static_cast<std::size_t>(d.columns) * 25);
         std::string line;
         for (int r = 0; r < 25 && std::getline(in, line); ++r) {
@@ -86,7 +86,7 @@ std::vector<DumpCells> parseDumps(const std::string& text) {
         }
         for (int r = 0; r < 25 && std::getline(in, line); ++r) {
             for (int c = 0; c < d.columns; ++c) {
-                d.bytes[static_cast<std::size_t>(r * d.columns + c) * 2 + 1] =
+                d.cells[static_cast<std::size_t>(r * d.columns + c)].attr =
                     static_cast<std::uint8_t>(
                         std::stoi(line.substr(static_cast<std::size_t>(c) * 2, 2), nullptr, 16));
             }

@@ -14,26 +14,6 @@ namespace {
 constexpr int kCursorTop = 13;
 constexpr int kCursorBottom = 14;
 
-constexpr std::uint32_t kHidden = 1u << 16;      // a blinking character in its hidden half
-constexpr std::uint32_t kCursor = 1u << 17;      // the cursor stands on the cell
-constexpr std::uint32_t kPointedRow = 1u << 18;  // some cell of its row carries points
-
-// Everything that decides a cell's pixels, in one word: character, attribute and the two
-// flags above.
-std::uint32_t lookOf(const CellView& view, int col, int row, bool blinkShown) {
-    const std::size_t at = (static_cast<std::size_t>(row) * view.columns + col) * 2;
-    const std::uint8_t ch = at + 1 < view.cells.size() ? view.cells[at] : 0;
-    const std::uint8_t attr = at + 1 < view.cells.size() ? view.cells[at + 1] : 0;
-    std::uint32_t look = ch | (static_cast<std::uint32_t>(attr) << 8);
-    if (blinks(attr) && !blinkShown) {
-        look |= kHidden;
-    }
-    if (view.cursorShown && col == view.cursorCol && row == view.cursorRow) {
-        look |= kCursor;
-    }
-    return look;
-}
-
 // A row of pointed text. The font draws a letter on rows 5 to 13 and puts each point where it
 // goes: over the letter on rows 0 to 4, in it, or under it from row 13 on, where a point
 // would run into the letter's foot. In such a row the letters, the signs between them and the
@@ -83,17 +63,6 @@ Glyph pointedGlyph(std::uint8_t ch, const CellPoints& points, bool pointedRow) {
 
 }  // namespace
 
-bool anyBlinking(const CellView& view) {
-    const std::size_t n =
-        std::min(view.cells.size(), static_cast<std::size_t>(view.columns) * kTextRows * 2);
-    for (std::size_t i = 1; i < n; i += 2) {
-        if (blinks(view.cells[i])) {
-            return true;
-        }
-    }
-    return false;
-}
-
 CellRenderer::CellRenderer() : pixels_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight) {
     for (std::size_t i = 0; i < kPalette.size(); ++i) {
         const std::uint8_t bytes[4] = {kPalette[i].r, kPalette[i].g, kPalette[i].b, 0xFF};
@@ -107,15 +76,20 @@ std::span<const std::uint8_t> CellRenderer::rgba() const {
 }
 
 PixelRect CellRenderer::render(const CellView& view, bool blinkShown) {
-    const int columns = view.columns == 40 ? 40 : 80;
-    const bool all = columns != columns_;
-    columns_ = columns;
+    damage_.update(view, blinkShown);
+    const int columns = damage_.columns();
     const int cellWidth = kPictureWidth / columns;
     int left = columns;
     int right = -1;
     int top = kTextRows;
     int bottom = -1;
     for (int row = 0; row < kTextRows; ++row) {
+        const ColumnSpan span = damage_.row(row);
+        if (span.empty()) {
+            continue;
+        }
+        // Points only change on a changed cell, so a row that turns pointed or plain always
+        // has some damage; it is then drawn again whole, in its new layout.
         const auto rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
         bool pointedRow = false;
         for (std::size_t at = rowStart; at < rowStart + static_cast<std::size_t>(columns) &&
@@ -123,19 +97,23 @@ PixelRect CellRenderer::render(const CellView& view, bool blinkShown) {
              ++at) {
             pointedRow = !view.points[at].empty();
         }
-        for (int col = 0; col < columns; ++col) {
-            const std::uint32_t look =
-                lookOf(view, col, row, blinkShown) | (pointedRow ? kPointedRow : 0u);
-            const auto at = rowStart + static_cast<std::size_t>(col);
-            const CellPoints points = at < view.points.size() ? view.points[at] : CellPoints{};
-            auto& shown = shown_[at];
-            auto& shownPoints = shownPoints_[at];
-            if (!all && shown == look && shownPoints == points) {
+        auto& shownPointed = pointedRows_[static_cast<std::size_t>(row)];
+        const bool wholeRow = damage_.whole() || pointedRow != shownPointed;
+        shownPointed = pointedRow;
+        const int from = wholeRow ? 0 : span.first;
+        const int to = wholeRow ? columns - 1 : span.last;
+        for (int col = from; col <= to; ++col) {
+            if (!wholeRow && !damage_.changed(col, row)) {
                 continue;
             }
-            shown = look;
-            shownPoints = points;
-            drawCell(col, row, look, points);
+            const auto at = rowStart + static_cast<std::size_t>(col);
+            Look look;
+            look.cell = view.cell(at);
+            look.points = view.pointsOf(at);
+            look.hidden = coloursOf(look.cell.attr).blink && !blinkShown;
+            look.cursor = view.cursorShown && col == view.cursorCol && row == view.cursorRow;
+            look.pointedRow = pointedRow;
+            drawCell(col, row, look);
             left = std::min(left, col);
             right = std::max(right, col);
             top = std::min(top, row);
@@ -149,20 +127,19 @@ PixelRect CellRenderer::render(const CellView& view, bool blinkShown) {
             (bottom - top + 1) * kGlyphHeight};
 }
 
-void CellRenderer::drawCell(int col, int row, std::uint32_t look, const CellPoints& points) {
-    const auto ch = static_cast<std::uint8_t>(look & 0xFF);
-    const auto attr = static_cast<std::uint8_t>((look >> 8) & 0xFF);
-    const Glyph glyph =
-        (look & kPointedRow) != 0 ? pointedGlyph(ch, points, true) : cp862Glyphs()[ch];
-    const std::uint32_t fg = colours_[static_cast<std::size_t>(foregroundOf(attr))];
-    const std::uint32_t bg = colours_[static_cast<std::size_t>(backgroundOf(attr))];
-    const int scale = columns_ == 40 ? 2 : 1;
+void CellRenderer::drawCell(int col, int row, const Look& look) {
+    const std::uint8_t ch = look.cell.ch;
+    const Glyph glyph = look.pointedRow ? pointedGlyph(ch, look.points, true) : cp862Glyphs()[ch];
+    const CellColours colours = coloursOf(look.cell.attr);
+    const std::uint32_t fg = colours_[static_cast<std::size_t>(colours.foreground)];
+    const std::uint32_t bg = colours_[static_cast<std::size_t>(colours.background)];
+    const int scale = damage_.columns() == 40 ? 2 : 1;
     std::uint32_t* line = pixels_.data() +
                           static_cast<std::size_t>(row) * kGlyphHeight * kPictureWidth +
                           static_cast<std::size_t>(col) * kGlyphWidth * scale;
     for (int y = 0; y < kGlyphHeight; ++y, line += kPictureWidth) {
-        unsigned bits = (look & kHidden) != 0 ? 0u : glyph[static_cast<std::size_t>(y)];
-        if ((look & kCursor) != 0 && y >= kCursorTop && y <= kCursorBottom) {
+        unsigned bits = look.hidden ? 0u : glyph[static_cast<std::size_t>(y)];
+        if (look.cursor && y >= kCursorTop && y <= kCursorBottom) {
             bits = 0xFFu;
         }
         std::uint32_t* px = line;

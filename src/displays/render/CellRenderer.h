@@ -4,38 +4,26 @@
 // cells (each glyph doubled across), the PC palette, blinking foregrounds and the cursor.
 //
 //     CellRenderer renderer;
-//     CellView view{columns, cellBytes, cursorCol, cursorRow, cursorShown};
+//     CellView view = viewOf(screen, copy);            (ScreenCells.h)
 //     PixelRect changed = renderer.render(view, blinkShownAt(nowMs));
 //     upload renderer.rgba() (kPictureWidth x kPictureHeight, 4 bytes a pixel: R G B A),
 //     or only the changed rectangle of it.
 //
-// Only cells whose look changed since the last call are drawn again.
+// Only the cells its damage tracker finds changed since the last call are drawn again.
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "displays/render/CellView.h"
+#include "displays/render/Damage.h"
 #include "text/Points.h"
 
 namespace zorvin::render {
 
-inline constexpr int kTextRows = 25;
 inline constexpr int kPictureWidth = 640;
 inline constexpr int kPictureHeight = 400;
-
-// What the renderer reads: the visible cells in the screen's own layout.
-struct CellView {
-    int columns = 80;  // 40 or 80
-    // columns * kTextRows two-byte cells (code page 862 character, attribute), row by row.
-    std::span<const std::uint8_t> cells;
-    // 0-based cell of the cursor, drawn only when shown.
-    int cursorCol = 0;
-    int cursorRow = 0;
-    bool cursorShown = false;
-    // The Hebrew points on each cell, in the same order as cells; empty: none anywhere.
-    std::span<const CellPoints> points{};
-};
 
 // A rectangle of the picture in pixels; empty when w is 0.
 struct PixelRect {
@@ -46,9 +34,6 @@ struct PixelRect {
     bool empty() const { return w == 0 || h == 0; }
 };
 
-// Whether any visible cell blinks, so that the display knows it must wake for the blink.
-bool anyBlinking(const CellView& view);
-
 class CellRenderer {
   public:
     CellRenderer();
@@ -57,20 +42,30 @@ class CellRenderer {
     // blinking characters are in their shown half of the period.
     PixelRect render(const CellView& view, bool blinkShown);
     // The next render draws every cell.
-    void invalidate() { columns_ = 0; }
+    void invalidate() { damage_.invalidate(); }
+    // What the last render found changed.
+    const Damage& damage() const { return damage_; }
 
     // kPictureWidth * kPictureHeight pixels, row by row, bytes R G B A (A always 255).
     std::span<const std::uint8_t> rgba() const;
 
   private:
-    void drawCell(int col, int row, std::uint32_t look, const CellPoints& points);
+    // How one cell is drawn: besides its cell and points, whether its character is in the
+    // blink's hidden half, whether the cursor stands on it, and whether its row is pointed.
+    struct Look {
+        Cell cell;
+        CellPoints points;
+        bool hidden = false;
+        bool cursor = false;
+        bool pointedRow = false;
+    };
+    void drawCell(int col, int row, const Look& look);
 
     std::vector<std::uint32_t> pixels_;
     std::array<std::uint32_t, 16> colours_{};
-    // How each cell was last drawn; see lookOf in the source.
-    std::array<std::uint32_t, static_cast<std::size_t>(kTextRows) * 80> shown_{};
-    std::array<CellPoints, static_cast<std::size_t>(kTextRows) * 80> shownPoints_{};
-    int columns_ = 0;
+    Damage damage_{Damage::Draws::BlinkAndCursor};
+    // Whether each row was last drawn as a row of pointed text.
+    std::array<bool, kTextRows> pointedRows_{};
 };
 
 }  // namespace zorvin::render

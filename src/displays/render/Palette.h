@@ -1,5 +1,6 @@
 #pragma once
-// The 16 colours of a PC text screen, as a VGA shows them.
+// The 16 colours of a PC text screen, as a VGA shows them, by the colour numbers of an
+// attribute (coloursOf in platform/ScreenView.h).
 
 #include <array>
 #include <cstdint>
@@ -28,17 +29,5 @@ inline constexpr std::array<Rgb, 16> kPalette = {{
     {0xFF, 0xFF, 0x55},  // yellow
     {0xFF, 0xFF, 0xFF},  // white
 }};
-
-// An attribute byte: foreground in the low four bits, background in the next three, and the
-// top bit making the foreground blink.
-constexpr int foregroundOf(std::uint8_t attr) {
-    return attr & 0x0F;
-}
-constexpr int backgroundOf(std::uint8_t attr) {
-    return (attr >> 4) & 0x07;
-}
-constexpr bool blinks(std::uint8_t attr) {
-    return (attr & 0x80) != 0;
-}
 
 }  // namespace zorvin::render

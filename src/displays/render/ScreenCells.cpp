@@ -2,34 +2,22 @@
 
 namespace zorvin::render {
 
-CellView viewOf(const ScreenView& screen, std::vector<std::uint8_t>& bytes) {
+CellView viewOf(const ScreenView& screen, ScreenCopy& copy) {
     const int columns = screen.width() == 40 ? 40 : 80;
-    bytes.resize(static_cast<std::size_t>(columns) * kTextRows * 2);
+    const auto count = static_cast<std::size_t>(columns) * kTextRows;
+    copy.cells.resize(count);
+    copy.points.resize(count);
     std::size_t at = 0;
     for (int r = 0; r < kTextRows; ++r) {
         const auto cells = screen.row(r);
-        for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c) {
-            const Cell cell = c < cells.size() ? cells[c] : Cell{};
-            bytes[at++] = cell.ch;
-            bytes[at++] = cell.attr;
+        for (int c = 0; c < columns; ++c, ++at) {
+            const auto col = static_cast<std::size_t>(c);
+            copy.cells[at] = col < cells.size() ? cells[col] : Cell{};
+            copy.points[at] = screen.points(c, r);
         }
     }
     const CursorState cursor = screen.cursor();
-    return {columns, bytes, cursor.col, cursor.row, cursor.visible};
-}
-
-CellView viewOf(const ScreenView& screen, std::vector<std::uint8_t>& bytes,
-                std::vector<CellPoints>& points) {
-    CellView view = viewOf(screen, bytes);
-    points.resize(static_cast<std::size_t>(view.columns) * kTextRows);
-    std::size_t at = 0;
-    for (int r = 0; r < kTextRows; ++r) {
-        for (int c = 0; c < view.columns; ++c) {
-            points[at++] = screen.points(c, r);
-        }
-    }
-    view.points = points;
-    return view;
+    return {columns, copy.cells, cursor.col, cursor.row, cursor.visible, copy.points};
 }
 
 }  // namespace zorvin::render

@@ -1,18 +1,20 @@
 #pragma once
-// The renderer's view of a screen: its mode, cells and cursor read through ScreenView.
+// The cell view of a screen: its mode, cells, points and cursor read through ScreenView.
 
-#include <cstdint>
 #include <vector>
 
-#include "displays/render/CellRenderer.h"
+#include "displays/render/CellView.h"
 #include "platform/ScreenView.h"
 
 namespace zorvin::render {
 
-// bytes (and points, for the Hebrew points on the cells) is the caller's storage, which the
-// view points into; keep it between calls so that it is allocated once.
-CellView viewOf(const ScreenView& screen, std::vector<std::uint8_t>& bytes);
-CellView viewOf(const ScreenView& screen, std::vector<std::uint8_t>& bytes,
-                std::vector<CellPoints>& points);
+// The caller's storage of a view's cells and points, which the view points into; kept between
+// calls, it is allocated once.
+struct ScreenCopy {
+    std::vector<Cell> cells;
+    std::vector<CellPoints> points;
+};
+
+CellView viewOf(const ScreenView& screen, ScreenCopy& copy);
 
 }  // namespace zorvin::render

@@ -1,6 +1,7 @@
 #include "displays/terminal/BidiOutput.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace zorvin {
 
@@ -30,26 +31,27 @@ bool marksAfter(BidiFix fix, std::uint8_t ch) {
     return fix == BidiFix::Konsole && isHebrewLetter(ch);
 }
 
-void prepareRow(BidiFix fix, std::span<std::uint32_t> row) {
-    if (fix != BidiFix::Kitty) {
+void prepareRow(BidiFix fix, std::span<Cell> cells, std::span<CellPoints> points) {
+    if (!reordersRows(fix)) {
         return;
     }
+    const bool pointed = points.size() >= cells.size();
     std::size_t i = 0;
-    while (i < row.size()) {
-        if (!isHebrewLetter(row[i] & 0xFF)) {
+    while (i < cells.size()) {
+        if (!isHebrewLetter(cells[i].ch)) {
             ++i;
             continue;
         }
         std::size_t end = i;
-        while (end < row.size() && isHebrewLetter(row[end] & 0xFF)) {
+        while (end < cells.size() && isHebrewLetter(cells[end].ch)) {
             ++end;
         }
-        // A letter's points (above the attribute) go with it.
-        constexpr std::uint32_t kAttr = 0xFF00u;
+        // A letter's points go with it; the attributes stay.
         for (std::size_t a = i, b = end - 1; a < b; ++a, --b) {
-            const std::uint32_t ca = row[a] & ~kAttr;
-            row[a] = (row[a] & kAttr) | (row[b] & ~kAttr);
-            row[b] = (row[b] & kAttr) | ca;
+            std::swap(cells[a].ch, cells[b].ch);
+            if (pointed) {
+                std::swap(points[a], points[b]);
+            }
         }
         i = end;
     }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "displays/terminal/TerminalQuirks.h"
+#include "platform/ScreenView.h"
+#include "text/Points.h"
 
 namespace zorvin {
 
@@ -20,10 +22,14 @@ std::string bidiEndBytes(BidiFix fix);
 bool marksAfter(BidiFix fix, std::uint8_t ch);
 inline constexpr wchar_t kLeftToRightMark = L'\u200E';
 
-// A row of cells as the presenter holds them (character in the low byte, attribute above,
-// the number of its points above that), changed in place into the cells to draw. For kitty
-// the characters of each run of Hebrew letters change places end for end, with their points;
-// attributes stay where they are.
-void prepareRow(BidiFix fix, std::span<std::uint32_t> row);
+// Whether prepareRow moves characters to other cells than their own.
+constexpr bool reordersRows(BidiFix fix) {
+    return fix == BidiFix::Kitty;
+}
+
+// A row of cells and the points on them (points empty: none), changed in place into the cells
+// to draw. For kitty the characters of each run of Hebrew letters change places end for end,
+// with their points; attributes stay where they are.
+void prepareRow(BidiFix fix, std::span<Cell> cells, std::span<CellPoints> points);
 
 }  // namespace zorvin

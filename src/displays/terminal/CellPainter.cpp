@@ -66,18 +66,19 @@ short CellPainter::pairFor(int fg, int bg) const {
     return static_cast<short>((fg & 7) * 8 + bg);
 }
 
-void CellPainter::draw(int x, int y, std::uint8_t ch, std::uint8_t attr,
-                       const CellPoints& points) const {
-    const int fg = attr & 0x0F;
-    const int bg = (attr >> 4) & 0x07;
+void CellPainter::draw(int x, int y, Cell cell, const CellPoints& points) const {
+    std::uint8_t ch = cell.ch;
+    const CellColours colours = coloursOf(cell.attr);
+    const int fg = colours.foreground;
+    const int bg = colours.background;
     attr_t a = A_NORMAL;
-    if ((attr & 0x80) != 0) {
+    if (colours.blink) {
         a |= A_BLINK;
     }
     short pair = 0;
     if (colours_) {
         pair = pairFor(fg, bg);
-        if (!sixteenColours_ && (fg & 8) != 0) {
+        if (!sixteenColours_ && colours.intense()) {
             a |= A_BOLD;
         }
         if (pair == 0) {
@@ -111,9 +112,9 @@ void CellPainter::draw(int x, int y, std::uint8_t ch, std::uint8_t attr,
     if (mark) {
         text[n++] = kLeftToRightMark;
     }
-    cchar_t cell;
-    setcchar(&cell, text.data(), a, pair, nullptr);
-    mvwadd_wch(stdscr, y, x, &cell);
+    cchar_t shown;
+    setcchar(&shown, text.data(), a, pair, nullptr);
+    mvwadd_wch(stdscr, y, x, &shown);
 }
 
 }  // namespace zorvin

@@ -19,7 +19,6 @@
 #include <span>
 
 #include "displays/terminal/BidiOutput.h"
-#include "displays/terminal/CellDiff.h"
 #include "displays/terminal/TerminalGuard.h"
 #include "displays/terminal/TerminalType.h"
 #include "platform/Errors.h"
@@ -99,7 +98,7 @@ TerminalOutput::TerminalOutput(const TerminalOptions& options)
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
     cells_.loadGlyphs();
-    forgetShadow();
+    damage_.invalidate();
 
     terminal_guard::saveOriginalMode();
     if (const char* term = std::getenv("TERM"); term == nullptr || *term == '\0') {
@@ -186,47 +185,44 @@ std::string TerminalOutput::startBytes() const {
     return kBidiExplicit + bidiStartBytes(bidi_);
 }
 
-void TerminalOutput::forgetShadow() {
-    std::fill(shadow_.begin(), shadow_.end(), kUnknownCell);
-}
-
 void TerminalOutput::present() {
     if (screen_ == nullptr || tooSmall_) {
         return;
     }
     const int left = (COLS - width_) / 2;
     const int top = (LINES - kNeedRows) / 2;
+    const render::CellView view = render::viewOf(*screen_, copy_);
+    damage_.update(view);
     bool changed = false;
-    if (pointSets_.full()) {
-        pointSets_.clear();
-        forgetShadow();
-    }
-    std::array<std::uint32_t, kMaxColumns> rowCells{};
-    std::vector<CellRun> runs;
-    for (int row = 1; row <= kNeedRows; ++row) {
-        const auto cells = screen_->row(row - 1).first(
-            std::min(screen_->row(row - 1).size(), static_cast<std::size_t>(width_)));
-        const std::span<std::uint32_t> line(rowCells.data(), cells.size());
-        for (std::size_t col = 0; col < cells.size(); ++col) {
-            const CellPoints points = screen_->points(static_cast<int>(col), row - 1);
-            line[col] = static_cast<std::uint32_t>(cells[col].ch) |
-                        (static_cast<std::uint32_t>(cells[col].attr) << 8) |
-                        (static_cast<std::uint32_t>(pointSets_.idOf(points)) << 16);
+    const auto columns = static_cast<std::size_t>(std::min(view.columns, width_));
+    for (int row = 0; row < kNeedRows; ++row) {
+        const render::ColumnSpan span = damage_.row(row);
+        if (span.empty() || span.first >= static_cast<int>(columns)) {
+            continue;
         }
-        prepareRow(bidi_, line);
-        const std::span<std::uint32_t> shown(
-            shadow_.data() + static_cast<std::size_t>((row - 1) * kMaxColumns), line.size());
-        runs.clear();
-        changedRuns(shown, line, runs);
-        for (const CellRun& run : runs) {
-            for (std::size_t k = 0; k < run.cells.size(); ++k) {
-                const std::uint32_t cell = run.cells[k];
-                cells_.draw(left + run.col + static_cast<int>(k), top + row - 1,
-                            static_cast<std::uint8_t>(cell & 0xFF),
-                            static_cast<std::uint8_t>(cell >> 8),
-                            pointSets_.pointsOf(static_cast<std::uint16_t>(cell >> 16)));
+        changed = true;
+        const std::size_t start =
+            static_cast<std::size_t>(row) * static_cast<std::size_t>(view.columns);
+        std::span<const Cell> cells = view.cells.subspan(start, columns);
+        std::span<const CellPoints> points = view.points.subspan(start, columns);
+        if (reordersRows(bidi_)) {
+            // The terminal's order moves letters away from the cells that changed: the whole
+            // row goes out, and curses sends only what differs from what the terminal shows.
+            std::copy(cells.begin(), cells.end(), rowCells_.begin());
+            std::copy(points.begin(), points.end(), rowPoints_.begin());
+            prepareRow(bidi_, std::span(rowCells_).first(columns),
+                       std::span(rowPoints_).first(columns));
+            for (std::size_t col = 0; col < columns; ++col) {
+                cells_.draw(left + static_cast<int>(col), top + row, rowCells_[col],
+                            rowPoints_[col]);
             }
-            changed = true;
+            continue;
+        }
+        for (int col = span.first; col <= span.last && col < static_cast<int>(columns); ++col) {
+            if (damage_.changed(col, row)) {
+                const auto at = static_cast<std::size_t>(col);
+                cells_.draw(left + col, top + row, cells[at], points[at]);
+            }
         }
     }
     const CursorState cursor = screen_->cursor();
@@ -291,7 +287,7 @@ void TerminalOutput::showNotice() {
     const int count = static_cast<int>(lines.size());
     constexpr std::uint8_t kNoticeAttr = 0x07;
     const int top = std::max(0, (LINES - count) / 2);
-    std::vector<std::uint32_t> cells;
+    std::vector<Cell> cells;
     for (int i = 0; i < count && top + i < LINES; ++i) {
         const std::string& text = lines[static_cast<std::size_t>(i)];
         const int x = std::max(0, (COLS - static_cast<int>(text.size())) / 2);
@@ -299,12 +295,11 @@ void TerminalOutput::showNotice() {
             static_cast<std::size_t>(std::clamp(COLS - x, 0, static_cast<int>(text.size())));
         cells.clear();
         for (std::size_t k = 0; k < shown; ++k) {
-            cells.push_back(static_cast<std::uint8_t>(text[k]) | (kNoticeAttr << 8));
+            cells.push_back({static_cast<std::uint8_t>(text[k]), kNoticeAttr});
         }
-        prepareRow(bidi_, cells);
+        prepareRow(bidi_, cells, {});
         for (std::size_t k = 0; k < cells.size(); ++k) {
-            cells_.draw(x + static_cast<int>(k), top + i,
-                        static_cast<std::uint8_t>(cells[k] & 0xFF), kNoticeAttr);
+            cells_.draw(x + static_cast<int>(k), top + i, cells[k]);
         }
     }
     wnoutrefresh(stdscr);
@@ -318,7 +313,7 @@ void TerminalOutput::relayout() {
     }
     werase(stdscr);
     clearok(curscr, TRUE);
-    forgetShadow();
+    damage_.invalidate();
     tooSmall_ = COLS < kNeedColumns || LINES < kNeedRows;
     if (tooSmall_) {
         showNotice();
@@ -344,7 +339,7 @@ void TerminalOutput::setMode(int columns) {
     width_ = columns == 40 ? 40 : 80;
     if (!tooSmall_) {
         werase(stdscr);
-        forgetShadow();
+        damage_.invalidate();
     }
 }
 

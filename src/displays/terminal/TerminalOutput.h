@@ -1,16 +1,18 @@
 #pragma once
-// The terminal's screen through ncursesw: takes the terminal, draws the runs of cells the cell
-// diff finds changed (through the per-terminal handling of Hebrew), the cursor, the margins
+// The terminal's screen through ncursesw: takes the terminal, draws the cells the damage
+// tracker finds changed (through the per-terminal handling of Hebrew), the cursor, the margins
 // around a screen smaller than the terminal and the notice of a terminal too small, and gives
 // the terminal back. A terminal too small at start may first be asked to grow. Throws
 // FatalError when standard input/output is not a usable terminal.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "displays/render/Damage.h"
+#include "displays/render/ScreenCells.h"
 #include "displays/terminal/CellPainter.h"
-#include "displays/terminal/PointSets.h"
 #include "displays/terminal/TerminalPlatform.h"
 #include "displays/terminal/TerminalQuirks.h"
 #include "platform/ScreenView.h"
@@ -39,12 +41,9 @@ class TerminalOutput {
     bool tooSmall() const { return tooSmall_; }
 
   private:
-    static constexpr int kMaxColumns = 80;
-
     std::string startBytes() const;
     void askToGrow();
     void showNotice();
-    void forgetShadow();
 
     BidiFix bidi_;
     bool offerWindow_;
@@ -58,11 +57,12 @@ class TerminalOutput {
     int placedCol_ = -1;
     int placedRow_ = -1;
     bool tooSmall_ = false;
-    PointSets pointSets_;
-    // What each cell showed when last presented: character, attribute above it, the number of
-    // its points above that.
-    std::vector<std::uint32_t> shadow_ =
-        std::vector<std::uint32_t>(static_cast<std::size_t>(ScreenView::kRows * kMaxColumns));
+    render::ScreenCopy copy_;
+    // The terminal blinks its cells and shows its cursor itself.
+    render::Damage damage_{render::Damage::Draws::CellsOnly};
+    // A row put into the terminal's order.
+    std::array<Cell, render::kMaxColumns> rowCells_{};
+    std::array<CellPoints, render::kMaxColumns> rowPoints_{};
 };
 
 }  // namespace zorvin

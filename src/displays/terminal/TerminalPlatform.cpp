@@ -1,7 +1,8 @@
 // The terminal display.
 // Does:
 //  - show the 25 rows in 80 or 40 columns through ncursesw, sending only the cells that changed
-//    (CellDiff), in sixteen, eight or no colours, with the Hebrew points of a cell (PointSets);
+//    (the shared damage tracker, render::Damage), in sixteen, eight or no colours (CellPainter,
+//    from the shared attribute decoder coloursOf), with the Hebrew points of a cell;
 //  - keep Hebrew in the program's order on terminals that reorder it (--bidi, TerminalQuirks);
 //  - wait by the one wait policy (WaitPolicy): present the screen before every wait; a key test
 //    that follows an empty key test waits longer in the kernel, so a polling loop costs no CPU

@@ -1,8 +1,9 @@
 // The web page's display: the compiled core's side of the page (host.js is the other).
 // Does:
-//  - present before every wait: the changed cells drawn by the shared cell renderer and put
-//    onto the canvas, the blink timer told, and the screen's meaning sent as JSON when it
-//    changed (the page's screen-reader view and taps read it);
+//  - present before every wait: the screen read as every display that paints cells reads it
+//    (viewOf), the cells its damage tracker finds changed drawn by the shared cell renderer
+//    and their rectangle put onto the canvas, the blink timer told, and the screen's meaning
+//    sent as JSON when it changed (the page's screen-reader view and taps read it);
 //  - wait by the one wait policy (WaitPolicy), its waits for a key and its sleeps awaits on the
 //    page's host through ASYNCIFY, so that the page keeps running; under the page's tests the
 //    key tests wait as a key script's do (the second empty look waits for a key), frames take
@@ -84,31 +85,8 @@ WebPlatform::WebPlatform()
     : testing_(zorvin_host_testing() != 0), waits_(*this, pageWaits(testing_)) {}
 
 render::CellView WebPlatform::view() {
-    render::CellView v;
-    if (screen_ == nullptr) {
-        return v;
-    }
-    v.columns = screen_->width();
-    std::size_t at = 0;
-    for (int r = 0; r < render::kTextRows; ++r) {
-        for (const Cell& cell : screen_->row(r)) {
-            cells_[at++] = cell.ch;
-            cells_[at++] = cell.attr;
-        }
-    }
-    v.cells = std::span<const std::uint8_t>(cells_.data(), at);
-    std::size_t cell = 0;
-    for (int r = 0; r < render::kTextRows; ++r) {
-        for (int c = 0; c < v.columns && cell < points_.size(); ++c) {
-            points_[cell++] = screen_->points(c, r);
-        }
-    }
-    v.points = std::span<const CellPoints>(points_.data(), cell);
-    const CursorState cursor = screen_->cursor();
-    v.cursorCol = cursor.col;
-    v.cursorRow = cursor.row;
-    v.cursorShown = cursor.visible;
-    return v;
+    // Before a screen is attached the canvas shows blank cells, as drawn from no cells at all.
+    return screen_ != nullptr ? render::viewOf(*screen_, copy_) : render::CellView{};
 }
 
 void WebPlatform::present() {

@@ -4,13 +4,13 @@
 // script through ASYNCIFY, so the page keeps running events, timers and drawing meanwhile.
 // Cells become pixels through the shared cell renderer and are put onto the page's canvas.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "displays/render/CellRenderer.h"
+#include "displays/render/ScreenCells.h"
 #include "platform/Platform.h"
 #include "platform/TypedKeys.h"
 #include "platform/WaitPolicy.h"
@@ -46,12 +46,11 @@ class WebPlatform : public Platform, private WaitingDisplay {
     void sleep(int ms) override;
     double nowMs() override;
 
-    // The visible cells, copied out of the screen into cells_.
+    // The visible cells, copied out of the screen into copy_.
     render::CellView view();
 
     const ScreenView* screen_ = nullptr;
-    std::array<std::uint8_t, static_cast<std::size_t>(render::kTextRows) * 80 * 2> cells_{};
-    std::array<CellPoints, static_cast<std::size_t>(render::kTextRows) * 80> points_{};
+    render::ScreenCopy copy_;
     render::CellRenderer renderer_;
     // Only for the tests' comparisons, so made at their first call.
     std::unique_ptr<render::CellRenderer> fresh_;

@@ -1,7 +1,9 @@
 // The window display (built as the module zorvin-window.so, loaded only when chosen).
 // Does:
 //  - draw the cells through the shared cell renderer into one 640x400 picture, scaled in
-//    whole steps and centred, Ctrl+Plus and Ctrl+Minus stepping the size;
+//    whole steps and centred, Ctrl+Plus and Ctrl+Minus stepping the size; only the rectangle
+//    of the cells the renderer's damage tracker found changed goes up to the texture, and a
+//    change of the blink alone goes to an X window through XQuickPut;
 //  - wait by the one wait policy (WaitPolicy): present before every wait and sleep in SDL's
 //    event loop until a key, the wait's deadline or the next change of the blink; an empty
 //    key test after another one sleeps until a key;
@@ -245,15 +247,15 @@ void WindowPlatform::present(std::optional<std::uint64_t> blinkMs) {
     if (screen_ == nullptr) {
         return;
     }
-    const render::CellView view = render::viewOf(*screen_, cellBytes_, cellPoints_);
+    const render::CellView view = render::viewOf(*screen_, copy_);
     blinking_ = render::anyBlinking(view);
     const bool shown = render::blinkShownAt(blinkMs ? *blinkMs : runMs());
-    // Only the blink moved since the last present: the same cells, the window as it was.
-    const bool blinkOnly = !stale_ && cellBytes_ == presentedBytes_ && shown != presentedShown_;
     const render::PixelRect changed = cells_.render(view, shown);
     if (changed.empty() && !stale_) {
         return;
     }
+    // Only the blink moved since the last present: the same cells, the window as it was.
+    const bool blinkOnly = !stale_ && cells_.damage().blinkOnly();
     if (!changed.empty()) {
         const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
         const std::uint8_t* first =
@@ -269,8 +271,6 @@ void WindowPlatform::present(std::optional<std::uint64_t> blinkMs) {
         SDL_RenderPresent(renderer_);
     }
     stale_ = false;
-    presentedBytes_ = cellBytes_;
-    presentedShown_ = shown;
 }
 
 SDL_Rect WindowPlatform::windowRectOf(const render::PixelRect& picture) const {

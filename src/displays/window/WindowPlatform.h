@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "displays/render/CellRenderer.h"
+#include "displays/render/ScreenCells.h"
 #include "displays/sound/ToneGenerator.h"
 #include "displays/window/WindowDisplay.h"
 #include "displays/window/XQuickPut.h"
@@ -104,13 +105,9 @@ class WindowPlatform : public WindowDisplay, private WaitingDisplay {
     SDL_Texture* texture_ = nullptr;
     const ScreenView* screen_ = nullptr;
     render::CellRenderer cells_;
-    std::vector<std::uint8_t> cellBytes_;
-    std::vector<CellPoints> cellPoints_;
+    render::ScreenCopy copy_;
     bool blinking_ = false;
     bool stale_ = true;  // the window needs drawing even where no cell changed
-    // The cells and the blink's half as last presented.
-    std::vector<std::uint8_t> presentedBytes_;
-    bool presentedShown_ = true;
     // Changes of the blink alone go to an X11 window this way, without waiting for the server.
     std::unique_ptr<XQuickPut> quickPut_;
     std::uint64_t startMs_ = 0;
