@@ -1,5 +1,7 @@
 #include "displays/window/ScriptedWindow.h"
 
+#include <utility>
+
 namespace zorvin {
 
 namespace {
@@ -13,8 +15,11 @@ WindowOptions silent(WindowOptions options) {
 }  // namespace
 
 ScriptedWindow::ScriptedWindow(const WindowOptions& options, std::istream& keys,
-                               std::ostream& screenOut, std::ostream* events)
-    : script_(keys, screenOut, events), window_(silent(options)) {
+                               std::ostream& screenOut, std::ostream* events, std::string keysName,
+                               std::string screenName, std::string eventsName)
+    : script_(keys, screenOut, events, std::move(keysName), std::move(screenName),
+              std::move(eventsName)),
+      window_(silent(options)) {
     window_.follow([this] { return static_cast<std::uint64_t>(script_.clockMs()); }, *this);
     script_.setSnapHook([this] { window_.writePicture(); });
 }

@@ -17,10 +17,13 @@ namespace zorvin {
 
 class ScriptedWindow : public WindowDisplay {
   public:
-    // keys: the key script; screenOut: where "snap" writes; events: the event log, or null.
+    // keys: the key script; screenOut: where "snap" writes; events: the event log, or null;
+    // the names, as for HeadlessPlatform, for the message when one cannot be read or written.
     // Throws FatalError when SDL cannot open a window.
     ScriptedWindow(const WindowOptions& options, std::istream& keys, std::ostream& screenOut,
-                   std::ostream* events);
+                   std::ostream* events, std::string keysName = "standard input",
+                   std::string screenName = "standard output",
+                   std::string eventsName = "the events file");
 
     void attach(const ScreenView& screen) override;
     void setMode(int columns) override { script_.setMode(columns); }

@@ -29,7 +29,8 @@ class WithFiles final : public Display {
 WindowDisplay* openDisplay(const WindowOptions& options, std::unique_ptr<ScriptFiles>& files) {
     ScriptFiles& f = *files;
     if (f.keys != nullptr) {
-        return new WithFiles<ScriptedWindow>(files, options, *f.keys, *f.screen, f.events);
+        return new WithFiles<ScriptedWindow>(files, options, *f.keys, *f.screen, f.events,
+                                             f.keysName, f.screenName, f.eventsName);
     }
     return new WithFiles<WindowPlatform>(files, options, f.events);
 }
