@@ -68,12 +68,13 @@ int runPage(const std::string& page, const std::string& folder, const std::strin
     if (!readBuiltPage(page, pageText, err)) {
         return exitcode::kFatal;
     }
-    std::string reason;
-    std::vector<std::string> names;
-    if (!listPassageFiles(folder, names, reason)) {
-        err << "zorvin: " << printableText(folder) << ": cannot read directory: " << reason << '\n';
+    Result<std::vector<std::string>> listed = passageFilesIn(folder);
+    if (!listed) {
+        err << "zorvin: " << printableText(folder)
+            << ": cannot read directory: " << listed.failure().message() << '\n';
         return exitcode::kFatal;
     }
+    const std::vector<std::string> names = std::move(listed).value();
     std::vector<PageFile> files;
     std::vector<std::string> leftOut;
     std::size_t passages = 0;
@@ -92,11 +93,12 @@ int runPage(const std::string& page, const std::string& folder, const std::strin
             << " can be used\n";
         return exitcode::kFatal;
     }
-    const std::string written = pageWithPassages(pageText, files, reason);
-    if (written.empty()) {
-        err << "zorvin: " << printableText(page) << ": " << reason << '\n';
+    const Result<std::string> built = pageWithPassages(pageText, files);
+    if (!built) {
+        err << "zorvin: " << printableText(page) << ": " << built.failure().message() << '\n';
         return exitcode::kFatal;
     }
+    const std::string& written = built.value();
     if (const Outcome replaced = replaceFile(output, written); !replaced) {
         err << "zorvin: " << shownOutput << ": cannot write: " << replaced.message() << '\n';
         return exitcode::kFatal;

@@ -75,20 +75,18 @@ struct Parts {
     nlohmann::ordered_json files;
 };
 
-std::optional<Parts> findFiles(std::string_view page, std::string& why) {
+Result<Parts> findFiles(std::string_view page) {
     const std::size_t open = page.find(kOpen);
     const std::size_t close =
         open == std::string_view::npos ? open : page.find(kClose, open + kOpen.size());
     if (close == std::string_view::npos || page.find(kOpen, open + 1) != std::string_view::npos) {
-        why = "not a Zorvin page: no place for the passages in it";
-        return std::nullopt;
+        return Failure("not a Zorvin page: no place for the passages in it");
     }
     Parts parts{open + kOpen.size(), close, {}};
     parts.files = nlohmann::ordered_json::parse(page.substr(parts.from, parts.to - parts.from),
                                                 nullptr, false);
     if (!parts.files.is_object()) {
-        why = "not a Zorvin page: its files cannot be read";
-        return std::nullopt;
+        return Failure("not a Zorvin page: its files cannot be read");
     }
     return parts;
 }
@@ -133,12 +131,12 @@ bool addCheckedPassage(const std::string& path, std::vector<PageFile>& files,
     return true;
 }
 
-std::string pageWithPassages(std::string_view page, const std::vector<PageFile>& passages,
-                             std::string& why) {
-    const std::optional<Parts> parts = findFiles(page, why);
-    if (!parts) {
-        return {};
+Result<std::string> pageWithPassages(std::string_view page, const std::vector<PageFile>& passages) {
+    const Result<Parts> found = findFiles(page);
+    if (!found) {
+        return found.failure();
     }
+    const Parts* parts = &found.value();
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parts->files.items()) {
         if (!isPassageEntry(key)) {
@@ -160,12 +158,13 @@ std::string pageWithPassages(std::string_view page, const std::vector<PageFile>&
     return out;
 }
 
-std::vector<PageFile> passagesInPage(std::string_view page, std::string& why) {
+Result<std::vector<PageFile>> passagesInPage(std::string_view page) {
     std::vector<PageFile> out;
-    const std::optional<Parts> parts = findFiles(page, why);
-    if (!parts) {
-        return out;
+    const Result<Parts> found = findFiles(page);
+    if (!found) {
+        return found.failure();
     }
+    const Parts* parts = &found.value();
     for (const auto& [key, value] : parts->files.items()) {
         if (!isPassageEntry(key)) {
             continue;
@@ -173,8 +172,7 @@ std::vector<PageFile> passagesInPage(std::string_view page, std::string& why) {
         std::optional<std::string> bytes =
             value.is_string() ? unbase64(value.get<std::string>()) : std::nullopt;
         if (!bytes) {
-            why = "not a Zorvin page: the file " + key + " cannot be read";
-            return {};
+            return Failure("not a Zorvin page: the file " + key + " cannot be read");
         }
         out.push_back({key.substr(kPassages.size()), std::move(*bytes)});
     }

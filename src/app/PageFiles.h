@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace zorvin {
 
 struct PageFile {
@@ -15,9 +17,8 @@ struct PageFile {
 };
 
 // The page with its passages replaced by passages (in the order given), its support files and
-// everything else kept as they are. Empty, with why, when page is not a built page.
-std::string pageWithPassages(std::string_view page, const std::vector<PageFile>& passages,
-                             std::string& why);
+// everything else kept as they are; a failure when page is not a built page.
+Result<std::string> pageWithPassages(std::string_view page, const std::vector<PageFile>& passages);
 
 // The passage at path and then its dictionary added to files, each only when the checker lets
 // it through (its report on out) and it can be read whole; the name of one that cannot go in is
@@ -25,7 +26,7 @@ std::string pageWithPassages(std::string_view page, const std::vector<PageFile>&
 bool addCheckedPassage(const std::string& path, std::vector<PageFile>& files,
                        std::vector<std::string>& leftOut, std::ostream& out);
 
-// The passages a built page carries, in its order; why is set when page is not one.
-std::vector<PageFile> passagesInPage(std::string_view page, std::string& why);
+// The passages a built page carries, in its order; a failure when page is not one.
+Result<std::vector<PageFile>> passagesInPage(std::string_view page);
 
 }  // namespace zorvin

@@ -33,13 +33,12 @@ void checkBeforeStart(const CommandLine& cl, const SupportFiles& support) {
     if (const Result<std::string> start = readFileStart(support.openingText, 1); !start) {
         throw FatalError(start.failure().about(support.openingText + ": cannot read"));
     }
-    std::vector<std::string> names;
-    std::string reason;
-    if (!listPassageFiles(cl.directory, names, reason)) {
-        throw FatalError(cl.directory + ": cannot read directory: " + reason);
+    const Result<std::vector<std::string>> names = passageFilesIn(cl.directory);
+    if (!names) {
+        throw FatalError(names.failure().about(cl.directory + ": cannot read directory"));
     }
     // Nothing to choose: said at once, not after the splash, its tune, the greeting and help.
-    if (names.empty()) {
+    if (names.value().empty()) {
         writeNote("no passage files (*.TXT) in " + cl.directory);
         throw ProgramExit{exitcode::kOk};
     }

@@ -92,17 +92,17 @@ int runScorm(const std::string& page, const std::string& source, const std::stri
     if (!readBuiltPage(page, pageText, err)) {
         return exitcode::kFatal;
     }
-    std::string reason;
     Collected c;
     std::error_code ec;
     const bool folder = std::filesystem::is_directory(source, ec);
     if (folder) {
-        std::vector<std::string> names;
-        if (!listPassageFiles(source, names, reason)) {
-            err << "zorvin: " << printableText(source) << ": cannot read directory: " << reason
-                << '\n';
+        Result<std::vector<std::string>> listed = passageFilesIn(source);
+        if (!listed) {
+            err << "zorvin: " << printableText(source)
+                << ": cannot read directory: " << listed.failure().message() << '\n';
             return exitcode::kFatal;
         }
+        const std::vector<std::string> names = std::move(listed).value();
         for (const std::string& name : names) {
             if (c.entries.size() == static_cast<std::size_t>(kMaxPassages)) {
                 c.leftOut.push_back(name);
@@ -126,11 +126,12 @@ int runScorm(const std::string& page, const std::string& source, const std::stri
         err << "zorvin: " << shownOutput << ": not written: " << e.what() << '\n';
         return exitcode::kFatal;
     }
-    const std::string written = pageWithPassages(pageText, c.files, reason);
-    if (written.empty()) {
-        err << "zorvin: " << printableText(page) << ": " << reason << '\n';
+    const Result<std::string> built = pageWithPassages(pageText, c.files);
+    if (!built) {
+        err << "zorvin: " << printableText(page) << ": " << built.failure().message() << '\n';
         return exitcode::kFatal;
     }
+    const std::string& written = built.value();
     std::vector<std::uint8_t> zip;
     try {
         zip = zipArchive({{"imsmanifest.xml", xml}, {manifest.page, written}});

@@ -36,11 +36,10 @@ bool hasPassageExtension(const std::string& name) {
 constexpr std::size_t kTitleBytes = 64 * 1024;
 
 // The menu's title of the passage file at path, as loading it would give its first line.
-bool readTitle(const std::string& path, std::string& title, std::string& reason) {
+Result<std::string> readTitle(const std::string& path) {
     Result<std::string> read = readFileStart(path, kTitleBytes);
     if (!read) {
-        reason = read.failure().message();
-        return false;
+        return read.failure();
     }
     std::string start = std::move(read).value();
     if (start.size() == kTitleBytes) {
@@ -53,32 +52,25 @@ bool readTitle(const std::string& path, std::string& title, std::string& reason)
     VisualText visual = toVisualText(start, TextKind::Passage);
     TextFile file;
     file.openFromMemory(visual.unchanged ? start : visual.text, path, !visual.unchanged);
-    title = file.readLine(kMaxModelText);
-    return true;
+    return file.readLine(kMaxModelText);
 }
 
 }  // namespace
 
-bool listPassageFiles(const std::string& directory, std::vector<std::string>& names,
-                      std::string& reason) {
+Result<std::vector<std::string>> passageFilesIn(const std::string& directory) {
     Result<std::vector<std::string>> listed = listRegularFiles(directory);
     if (!listed) {
-        names.clear();
-        reason = listed.failure().message();
-        return false;
+        return listed.failure();
     }
-    names = std::move(listed).value();
+    std::vector<std::string> names = std::move(listed).value();
     std::erase_if(names, [](const std::string& name) { return !hasPassageExtension(name); });
     // Byte order, so that every run lists the same directory the same way.
     std::sort(names.begin(), names.end());
-    return true;
+    return names;
 }
 
 std::vector<std::string> listPassageFiles(const std::string& directory) {
-    std::vector<std::string> names;
-    std::string reason;
-    listPassageFiles(directory, names, reason);
-    return names;
+    return passageFilesIn(directory).valueOr({});
 }
 
 std::string pathInDirectory(const std::string& directory, const std::string& name) {
@@ -88,11 +80,11 @@ std::string pathInDirectory(const std::string& directory, const std::string& nam
 
 std::vector<std::string> buildCatalogue(Catalogue& catalogue, const std::string& directory) {
     catalogue = Catalogue{};
-    std::vector<std::string> names;
-    std::string reason;
-    if (!listPassageFiles(directory, names, reason)) {
-        throw FatalError(directory + ": cannot read directory: " + reason);
+    Result<std::vector<std::string>> listed = passageFilesIn(directory);
+    if (!listed) {
+        throw FatalError(listed.failure().about(directory + ": cannot read directory"));
     }
+    const std::vector<std::string> names = std::move(listed).value();
     std::vector<std::string> notes;
     if (names.empty()) {
         notes.push_back("no passage files (*.TXT) in " + directory);
@@ -109,12 +101,11 @@ std::vector<std::string> buildCatalogue(Catalogue& catalogue, const std::string&
         // passage.
         const std::string path = pathInDirectory(directory, name);
         catalogue.passagePaths[entry] = path;
-        std::string title;
-        if (!readTitle(path, title, reason)) {
-            notes.push_back(path + ": cannot read: " + reason);
-            title = name;
+        const Result<std::string> title = readTitle(path);
+        if (!title) {
+            notes.push_back(path + ": cannot read: " + title.failure().message());
         }
-        catalogue.passageTitles[entry] = newHeapText(title);
+        catalogue.passageTitles[entry] = newHeapText(title ? title.value() : name);
     }
     catalogue.passageCount = n;
 

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "model/PassageModel.h"
+#include "platform/Result.h"
 
 namespace zorvin {
 
 // Names of the passage files in directory (regular files or links to them whose name ends in
 // ".TXT" in any case), in byte order of their names.
 std::vector<std::string> listPassageFiles(const std::string& directory);
-// The same, telling a directory that cannot be listed apart: false, with the reason, then.
-bool listPassageFiles(const std::string& directory, std::vector<std::string>& names,
-                      std::string& reason);
+// The same, telling a directory that cannot be listed apart.
+Result<std::vector<std::string>> passageFilesIn(const std::string& directory);
 
 // The path of the file name in directory, as the drill and the checker open it.
 std::string pathInDirectory(const std::string& directory, const std::string& name);

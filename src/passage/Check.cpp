@@ -45,13 +45,14 @@ int runCheck(const std::vector<std::string>& paths, std::ostream& out,
             continue;
         }
         const std::string shown = printableText(path);
-        std::vector<std::string> names;
-        std::string reason;
-        if (!listPassageFiles(path, names, reason)) {
-            out << shown << ": error: cannot read directory: " << reason << '\n';
+        Result<std::vector<std::string>> listed = passageFilesIn(path);
+        if (!listed) {
+            out << shown << ": error: cannot read directory: " << listed.failure().message()
+                << '\n';
             allLoad = false;
             continue;
         }
+        const std::vector<std::string> names = std::move(listed).value();
         if (names.empty()) {
             out << shown
                 << ": error: no passage files (names ending in \".TXT\") in this directory\n";

@@ -25,13 +25,13 @@ const std::string kPage = kHead + R"(<script type="application/json" id="zorvin-
                           R"({"support/kelvra.2":"cw==","passages/OLD.TXT":"b2xk"})" + kTail;
 
 std::vector<PageFile> roundTrip(const std::vector<PageFile>& files) {
-    std::string why;
-    const std::string page = pageWithPassages(kPage, files, why);
-    EXPECT_EQ(why, "");
+    const Result<std::string> built = pageWithPassages(kPage, files);
+    EXPECT_TRUE(built.ok());
+    const std::string page = built.ok() ? built.value() : std::string();
     EXPECT_EQ(page.substr(0, kHead.size()), kHead);
     EXPECT_EQ(page.substr(page.size() - kTail.size()), kTail);
     EXPECT_NE(page.find(R"("support/kelvra.2":"cw==")"), std::string::npos);
-    return passagesInPage(page, why);
+    return passagesInPage(page).valueOr({});
 }
 
 TEST(PageFiles, PassagesReplacedWithTheirBytesAndTheRestKept) {
@@ -54,9 +54,9 @@ TEST(PageFiles, PassagesReplacedWithTheirBytesAndTheRestKept) {
             EXPECT_EQ(back[i].bytes, files[i].bytes) << files[i].name;
         }
     }
-    std::string why;
-    const std::string page = pageWithPassages(kPage, {{"</script>.TXT", "x"}}, why);
-    EXPECT_EQ(page.find("</script>.TXT"), std::string::npos);
+    const Result<std::string> page = pageWithPassages(kPage, {{"</script>.TXT", "x"}});
+    ASSERT_TRUE(page.ok());
+    EXPECT_EQ(page.value().find("</script>.TXT"), std::string::npos);
 }
 
 TEST(PageFiles, APageWithoutItsFilesIsRefused) {
@@ -65,9 +65,9 @@ TEST(PageFiles, APageWithoutItsFilesIsRefused) {
           std::string(R"(<script type="application/json" id="zorvin-files">{"a":)"),
           std::string(R"(<script type="application/json" id="zorvin-files">[1]</script>)"),
           kPage + kPage}) {
-        std::string why;
-        EXPECT_EQ(pageWithPassages(page, {{"A.TXT", "a"}}, why), "") << page;
-        EXPECT_NE(why.find("not a Zorvin page"), std::string::npos) << page;
+        const Result<std::string> built = pageWithPassages(page, {{"A.TXT", "a"}});
+        ASSERT_FALSE(built.ok()) << page;
+        EXPECT_NE(built.failure().message().find("not a Zorvin page"), std::string::npos) << page;
     }
 }
 
@@ -81,9 +81,8 @@ struct Folder {
     Folder() { box.write(page, kPage); }
     int run(const std::string& output) { return runPage(page, dir, output, out, err); }
     std::vector<std::string> namesIn(const std::string& output) {
-        std::string why;
         std::vector<std::string> names;
-        for (const PageFile& f : passagesInPage(box.read(output), why)) {
+        for (const PageFile& f : passagesInPage(box.read(output)).valueOr({})) {
             names.push_back(f.name);
         }
         return names;
@@ -104,8 +103,10 @@ TEST(HandOutPage, PassagesThatLoadGoInWithTheirDictionariesAndTheOthersAreNamed)
     EXPECT_NE(said.find("BAD.TXT: cannot be used"), std::string::npos) << said;
     EXPECT_NE(said.find("class.html: written with 1 passage; left out: BAD.TXT"), std::string::npos)
         << said;
-    std::string why;
-    EXPECT_EQ(passagesInPage(f.box.read(f.box.io("class.html")), why)[0].bytes, good);
+    const std::vector<PageFile> kept =
+        passagesInPage(f.box.read(f.box.io("class.html"))).valueOr({});
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept[0].bytes, good);
 }
 
 TEST(HandOutPage, NothingIsWrittenWithoutAUsablePassageOrOverWhatIsNotAFile) {

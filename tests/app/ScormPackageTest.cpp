@@ -62,9 +62,8 @@ struct Class {
         return names;
     }
     std::vector<std::string> passagesIn(const std::string& pageFile) {
-        std::string why;
         std::vector<std::string> names;
-        for (const PageFile& f : passagesInPage(box.read(pageFile), why)) {
+        for (const PageFile& f : passagesInPage(box.read(pageFile)).valueOr({})) {
             names.push_back(f.name);
         }
         return names;
