@@ -13,6 +13,9 @@ namespace {
 // A chunk is spilled early when its times alone take this much.
 constexpr std::size_t kChunkTimeBytes = std::size_t{16} << 20;
 constexpr std::size_t kRunBuffer = std::size_t{64} << 10;
+// Rows are taken in their sorted order from all over a chunk: each is asked for this many rows
+// ahead, so that the waits for memory overlap instead of coming one after another.
+constexpr std::size_t kAhead = 8;
 
 // A row in the spill: its fields as variable-length numbers (seven bits a byte, low bits
 // first; signed ones folded so that small negatives stay short), then its time's length and
@@ -292,6 +295,14 @@ void RowSorter::sortChunk() {
     });
 }
 
+void RowSorter::comingUp(std::size_t k) const {
+    if (k + kAhead < order_.size()) {
+        const auto* row = reinterpret_cast<const char*>(&chunk_[order_[k + kAhead].at]);
+        __builtin_prefetch(row);
+        __builtin_prefetch(row + sizeof(Held) - 1);
+    }
+}
+
 void RowSorter::spillChunk() {
     if (chunk_.empty()) {
         return;
@@ -301,8 +312,10 @@ void RowSorter::spillChunk() {
         spill_ = makeSpill_();
     }
     std::string bytes;
-    for (const Key& k : order_) {
-        putRow(bytes, chunk_[k.at].row);
+    bytes.reserve(order_.size() * 40);
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        comingUp(k);
+        putRow(bytes, chunk_[order_[k].at].row);
     }
     spill_->write(bytes);
     runs_.emplace_back(spilled_, spilled_ + bytes.size());
@@ -315,8 +328,9 @@ void RowSorter::spillChunk() {
 void RowSorter::forEach(const std::function<void(const ReportRow&)>& visit) {
     if (runs_.empty()) {
         sortChunk();
-        for (const Key& k : order_) {
-            visit(chunk_[k.at].row);
+        for (std::size_t k = 0; k < order_.size(); ++k) {
+            comingUp(k);
+            visit(chunk_[order_[k].at].row);
         }
         chunk_.clear();
         order_.clear();

@@ -87,6 +87,8 @@ class RowSorter {
     // Puts order_ in the order of the chunk's rows.
     void sortChunk();
     void spillChunk();
+    // Asks for the row a few places after the kth of order_ to be brought near.
+    void comingUp(std::size_t k) const;
 
     Group group_;
     std::function<void()> beforeSort_;
