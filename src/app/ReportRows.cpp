@@ -252,7 +252,7 @@ RowSorter::RowSorter(Group group, std::function<void()> beforeSort,
     : group_(std::move(group)),
       beforeSort_(std::move(beforeSort)),
       makeSpill_(std::move(makeSpill)),
-      chunkRows_(chunkRows) {}
+      chunkRows_(std::min(chunkRows, std::size_t{kUnpacked - 1})) {}
 
 void RowSorter::add(const ReportRow& row) {
     if (chunk_.size() >= chunkRows_ || times_.size() >= kChunkTimeBytes) {
@@ -270,34 +270,65 @@ void RowSorter::sortChunk() {
     if (beforeSort_) {
         beforeSort_();
     }
-    order_.clear();
-    order_.reserve(chunk_.size());
+    keys_.clear();
+    keys_.reserve(chunk_.size());
+    std::uint32_t groups = 0;
     for (std::size_t k = 0; k < chunk_.size(); ++k) {
         Held& h = chunk_[k];
         h.row.time = std::string_view(times_).substr(h.timeAt, h.timeSize);
         h.group = group_(h.row);
-        order_.push_back(
-            {h.group, static_cast<std::uint32_t>(k), h.row.timePacked, h.row.timeKey, h.row.seq});
+        groups = std::max(groups, h.group + 1);
+        const auto at = static_cast<std::uint32_t>(k);
+        keys_.push_back(h.row.timePacked ? Key{h.row.timeKey, h.group, at}
+                                         : Key{0, h.group, at | kUnpacked});
     }
     // The keys alone are moved about, a fraction of the rows' bytes; the order is before's.
-    std::sort(order_.begin(), order_.end(), [this](const Key& a, const Key& b) {
+    const auto inOrder = [this](const Key& a, const Key& b) {
         if (a.group != b.group) {
             return a.group < b.group;
         }
-        if (a.packed && b.packed) {
+        if (((a.at | b.at) & kUnpacked) == 0) {
             if (a.timeKey != b.timeKey) {
                 return a.timeKey < b.timeKey;
             }
-        } else if (chunk_[a.at].row.time != chunk_[b.at].row.time) {
-            return chunk_[a.at].row.time < chunk_[b.at].row.time;
+        } else if (rowOf(a).time != rowOf(b).time) {
+            return rowOf(a).time < rowOf(b).time;
         }
-        return a.seq < b.seq;
-    });
+        return rowOf(a).seq < rowOf(b).seq;
+    };
+    order_.resize(keys_.size());
+    if (groups > keys_.size()) {
+        std::copy(keys_.begin(), keys_.end(), order_.begin());
+        std::sort(order_.begin(), order_.end(), inOrder);
+        return;
+    }
+    // The rows of each group counted into place first, in reading order; then each group is
+    // sorted on its own. A pupil has a few rows in a chunk, mostly in order of time already.
+    groupEnds_.assign(groups + 1, 0);
+    for (const Key& k : keys_) {
+        ++groupEnds_[k.group + 1];
+    }
+    for (std::uint32_t g = 1; g <= groups; ++g) {
+        groupEnds_[g] += groupEnds_[g - 1];
+    }
+    for (const Key& k : keys_) {
+        order_[groupEnds_[k.group]++] = k;
+    }
+    std::uint32_t from = 0;
+    for (std::uint32_t g = 0; g < groups; ++g) {
+        const auto first = order_.begin() + from;
+        const auto last = order_.begin() + groupEnds_[g];
+        if (last - first > 1 && !std::is_sorted(first, last, inOrder)) {
+            std::sort(first, last, inOrder);
+        }
+        from = groupEnds_[g];
+    }
 }
 
 void RowSorter::comingUp(std::size_t k) const {
     if (k + kAhead < order_.size()) {
-        const auto* row = reinterpret_cast<const char*>(&chunk_[order_[k + kAhead].at]);
+        const auto* row =
+            reinterpret_cast<const char*>(&chunk_[order_[k + kAhead].at & ~kUnpacked]);
         __builtin_prefetch(row);
         __builtin_prefetch(row + sizeof(Held) - 1);
     }
@@ -315,7 +346,7 @@ void RowSorter::spillChunk() {
     bytes.reserve(order_.size() * 40);
     for (std::size_t k = 0; k < order_.size(); ++k) {
         comingUp(k);
-        putRow(bytes, chunk_[order_[k].at].row);
+        putRow(bytes, rowOf(order_[k]));
     }
     spill_->write(bytes);
     runs_.emplace_back(spilled_, spilled_ + bytes.size());
@@ -330,7 +361,7 @@ void RowSorter::forEach(const std::function<void(const ReportRow&)>& visit) {
         sortChunk();
         for (std::size_t k = 0; k < order_.size(); ++k) {
             comingUp(k);
-            visit(chunk_[order_[k].at].row);
+            visit(rowOf(order_[k]));
         }
         chunk_.clear();
         order_.clear();

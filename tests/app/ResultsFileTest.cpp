@@ -248,10 +248,11 @@ TEST(ResultsReader, LinesReadWhereTheyLieReadAsCopiedOnes) {
                              good.substr(0, good.size() - 1) + cut + good + "\n" + "  \t\n" +
                              "{\"zorvin\":1,\"gaps\":2,\"firstTry\":1,\"secondTry\":0,"
                              "\"missed\":0,\"grade\":50,\"timeSpentMs\":12\n" +
-                             good + good.substr(0, 30);
+                             cut + "\n" + good + "[1]\n1 2\n" + good +
+                             "{\"zorvin\":1,\n\"gaps\":1}\n" + good + good.substr(0, 30);
     std::string copied;
     const auto expected = read(text, copied);
-    ASSERT_EQ(expected.size(), 6U);
+    ASSERT_EQ(expected.size(), 8U);
     const std::string fills[] = {std::string(kLineRoom, ' '), std::string(kLineRoom, '"'),
                                  "}" + good.substr(good.size() - kLineRoom + 1),
                                  good.substr(0, kLineRoom)};
