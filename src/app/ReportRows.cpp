@@ -67,17 +67,23 @@ void putRow(std::string& out, const ReportRow& r) {
 
 constexpr std::string_view kTimeForm = "dddd-dd-ddTdd:dd:dd+dd:dd";
 
-// The text of a time packed by packedTime.
+// The text of a time packed by packedTime: two digits at a time from the end, with the zone's
+// sign a bit among them (a million rows come back from the spill for each order).
 void unpackTime(std::uint64_t key, std::string& time) {
     time.assign(kTimeForm);
-    for (std::size_t k = kTimeForm.size(); k-- > 0;) {
-        if (kTimeForm[k] == 'd') {
-            time[k] = static_cast<char>('0' + key % 10);
-            key /= 10;
-        } else if (kTimeForm[k] == '+') {
-            time[k] = key % 2 == 1 ? '-' : '+';
-            key /= 2;
-        }
+    char* t = time.data();
+    const auto two = [&](std::size_t at) {
+        const auto d = static_cast<unsigned>(key % 100);
+        key /= 100;
+        t[at] = static_cast<char>('0' + d / 10);
+        t[at + 1] = static_cast<char>('0' + d % 10);
+    };
+    two(23);
+    two(20);
+    t[19] = key % 2 == 1 ? '-' : '+';
+    key /= 2;
+    for (const std::size_t at : {17, 14, 11, 8, 5, 2, 0}) {
+        two(at);
     }
 }
 
@@ -131,8 +137,19 @@ class RunCursor {
             return false;
         }
         std::array<std::uint64_t, kNumbers> n{};
-        for (std::uint64_t& number : n) {
-            number = take();
+        if (buffer_.size() - pos_ >= kMostNumberBytes) {
+            // The numbers are all in the buffer, however long: read without a check at each
+            // byte.
+            const auto* at = reinterpret_cast<const std::uint8_t*>(buffer_.data()) + pos_;
+            const auto* const from = at;
+            for (std::uint64_t& number : n) {
+                number = takeHeld(at);
+            }
+            pos_ += static_cast<std::size_t>(at - from);
+        } else {
+            for (std::uint64_t& number : n) {
+                number = take();
+            }
         }
         ReportRow& r = row_;
         r.seq = n[0];
@@ -188,6 +205,20 @@ class RunCursor {
                 throw std::runtime_error("the spilled rows cannot be read back");
             }
             at_ += got;
+        }
+    }
+
+    static std::uint64_t takeHeld(const std::uint8_t*& at) {
+        std::uint64_t n = 0;
+        for (int shift = 0;; shift += 7) {
+            if (shift > 63) {
+                throw std::runtime_error("a spilled row is cut short");
+            }
+            const std::uint8_t b = *at++;
+            n |= static_cast<std::uint64_t>(b & 0x7FU) << shift;
+            if ((b & 0x80U) == 0) {
+                return n;
+            }
         }
     }
 
