@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -11,6 +12,7 @@ namespace zorvin::web {
 namespace {
 
 std::string answer;
+std::string answerOut;
 
 // The length of the UTF-8 sequence at text[at], or 0 where the bytes are not one.
 std::size_t sequenceAt(std::string_view text, std::size_t at) {
@@ -128,6 +130,16 @@ const char* reply(int code, const std::string& out, const std::string& err) {
     // Bytes that are not UTF-8 become U+FFFD, as the library replaces them.
     const nlohmann::json j = {{"code", code}, {"out", out}, {"err", err}};
     answer = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return answer.c_str();
+}
+
+const char* replyOutApart(int code, const std::string& out, const std::string& err) {
+    answerOut = out;
+    reply(code, "", err);
+    // The answer without its out, which is last: {"code":…,"err":…,"out":""}.
+    answer.resize(answer.size() - std::string_view(",\"out\":\"\"}").size());
+    answer += ",\"outAt\":" + std::to_string(reinterpret_cast<std::uintptr_t>(answerOut.data())) +
+              ",\"outSize\":" + std::to_string(answerOut.size()) + "}";
     return answer.c_str();
 }
 

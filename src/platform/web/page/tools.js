@@ -147,7 +147,12 @@ const zorvinTools = (() => {
       return { name, data: f.data };
     });
     put(m, named);
-    return call(m, "_zorvin_report", [named.map((f) => f.name).join("\n")], [csv ? 1 : 0]);
+    const r = call(m, "_zorvin_report", [named.map((f) => f.name).join("\n")], [csv ? 1 : 0]);
+    // The report's text lies beside the answer in the module's memory; the mark of order that
+    // begins the CSV (for spreadsheets) is its own, to keep.
+    const bytes = m.HEAPU8.subarray(r.outAt, r.outAt + r.outSize);
+    const out = new TextDecoder("utf-8", { ignoreBOM: true }).decode(bytes);
+    return { code: r.code, out, err: r.err };
   }
 
   return { check, readingForm, report, module, put, call };
