@@ -79,7 +79,7 @@ measure() {
 
 # Records per second from a count and seconds.
 rate() {
-  python3 -c "print('{:,}'.format(int($1 / max($2, 0.005))))"
+  python3 -c "print('{:,}'.format(int($1 / max($2, 0.001))))"
 }
 
 runs=${BENCH_RUNS:-3}
@@ -105,10 +105,16 @@ for n in $sizes; do
   # thousands of keys) would measure that instead of reading. Once: it takes ten times as long.
   read -r jcpu jmem < <(measure 1 jq -n -c 'reduce inputs as $r ({};
       .[$r.file].n += 1 | .[$r.file].grades += $r.grade)' "$file")
-  read -r _ tmem < <(measure "$runs" cat "$file")
-  twall=$(cat "$work/elapsed")
-  printf '| %s (%s MB) |%s %s s, %s MB (%s s) | %s | %s s, %s MB | %s s, %s MB | %s s, %s MB | %s | %s s, %s MB | %s |\n' \
+  read -r _ tmem < <(measure 1 cat "$file")
+  # Elapsed time, in finer steps than time(1) tells: the best of the runs.
+  tms=""
+  for ((k = 0; k < runs; ++k)); do
+    start=$(date +%s%N); cat "$file" > /dev/null; end=$(date +%s%N)
+    t=$(( (end - start) / 1000000 ))
+    if [ -z "$tms" ] || [ "$t" -lt "$tms" ]; then tms=$t; fi
+  done
+  printf '| %s (%s MB) |%s %s s, %s MB (%s s) | %s | %s s, %s MB | %s s, %s MB | %s s, %s MB | %s | %s ms, %s MB | %s |\n' \
     "$(python3 -c "print('{:,}'.format($n))")" "$mb" "$old" "$rcpu" "$rmem" "$rwall" \
     "$(rate "$n" "$rcpu")" "$ccpu" "$cmem" "$pcpu" "$pmem" "$jcpu" "$jmem" "$(rate "$n" "$jcpu")" \
-    "$twall" "$tmem" "$(rate "$n" "$twall")"
+    "$tms" "$tmem" "$(rate "$n" "$(python3 -c "print($tms / 1000)")")"
 done
