@@ -248,27 +248,29 @@ class RunCursor {
 }  // namespace
 
 bool packedTime(std::string_view t, std::uint64_t& key) {
-    constexpr std::string_view kForm = kTimeForm;
-    if (t.size() != kForm.size()) {
+    // The places of kTimeForm spelled out: every record's time is packed.
+    if (t.size() != kTimeForm.size() || t[4] != '-' || t[7] != '-' || t[10] != 'T' ||
+        t[13] != ':' || t[16] != ':' || t[22] != ':' || (t[19] != '+' && t[19] != '-')) {
         return false;
     }
     std::uint64_t n = 0;
-    for (std::size_t k = 0; k < kForm.size(); ++k) {
-        const char c = t[k];
-        if (kForm[k] == 'd') {
-            if (c < '0' || c > '9') {
+    const auto digits = [&](std::size_t at, std::size_t count) {
+        for (std::size_t k = at; k < at + count; ++k) {
+            if (t[k] < '0' || t[k] > '9') {
                 return false;
             }
-            n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        } else if (kForm[k] == '+') {
-            // '+' sorts before '-' as text.
-            if (c != '+' && c != '-') {
-                return false;
-            }
-            n = n * 2 + (c == '-' ? 1 : 0);
-        } else if (c != kForm[k]) {
-            return false;
+            n = n * 10 + static_cast<std::uint64_t>(t[k] - '0');
         }
+        return true;
+    };
+    if (!digits(0, 4) || !digits(5, 2) || !digits(8, 2) || !digits(11, 2) || !digits(14, 2) ||
+        !digits(17, 2)) {
+        return false;
+    }
+    // '+' sorts before '-' as text.
+    n = n * 2 + (t[19] == '-' ? 1 : 0);
+    if (!digits(20, 2) || !digits(23, 2)) {
+        return false;
     }
     key = n;
     return true;
