@@ -4,7 +4,9 @@
 # the same run; and the same report with the portable reader (the one the web page falls back
 # to without simdjson's source) natively.
 # Usage: scripts/bench-report.sh [--sizes="10000 100000 1000000"] [--before=ZORVIN_BINARY]
-# (--before adds a column of an earlier build's --report, measured in the same run.)
+# (--before adds a column of an earlier build's --report, measured in the same run.) Each
+# --report figure is the best of BENCH_RUNS runs (3 by default); records per second are of CPU
+# time (user + system), cat's of elapsed time (its CPU time is below what time(1) tells).
 # It builds two releases in build-bench-report/ (with simdjson, and without it; BENCH_JOBS
 # compile jobs, 6 by default). The files are made once, from real --results lines of headless
 # runs of the sample passages, and kept there.
@@ -57,38 +59,62 @@ PY
   done
 fi
 
-# Seconds of CPU (user + system) and peak memory in MB of a command, its output thrown away;
-# the elapsed seconds of the last one measured in $work/elapsed.
+# Seconds of CPU (user + system) and peak memory in MB of a command, its output thrown away:
+# the best of $runs runs (others may be busy on the machine too), and the elapsed seconds of
+# that run in $work/elapsed.
 measure() {
-  /usr/bin/time -f "%U %S %M %e" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || true
-  read -r user sys kb elapsed < "$work/time"
-  echo "$elapsed" > "$work/elapsed"
-  python3 -c "print('%.2f %.1f' % ($user + $sys, $kb / 1024))"
+  local runs=$1 best="" bestkb=0 bestelapsed=0 k
+  shift
+  for ((k = 0; k < runs; ++k)); do
+    /usr/bin/time -f "%U %S %M %e" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || true
+    read -r user sys kb elapsed < "$work/time"
+    cpu=$(python3 -c "print('%.2f' % ($user + $sys))")
+    if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if $cpu < $best else 1)"; then
+      best=$cpu bestkb=$kb bestelapsed=$elapsed
+    fi
+  done
+  echo "$bestelapsed" > "$work/elapsed"
+  python3 -c "print('%s %.1f' % ('$best', $bestkb / 1024))"
 }
 
-printf '| records (file size) |%s --report CPU, peak (elapsed) | records/s | --report --csv | portable reader | streaming jq group-by passage | cat > /dev/null |\n' \
+# Records per second from a count and seconds.
+rate() {
+  python3 -c "print('{:,}'.format(int($1 / max($2, 0.001))))"
+}
+
+runs=${BENCH_RUNS:-3}
+uptime
+printf '| records (file size) |%s --report CPU, peak (elapsed) | records/s | --report --csv | portable reader | streaming jq group-by passage | jq records/s | cat > /dev/null (elapsed), peak | cat records/s |\n' \
   "${before:+ before: --report |}"
-printf '|---|%s---|---|---|---|---|---|\n' "${before:+---|}"
+printf '|---|%s---|---|---|---|---|---|---|---|\n' "${before:+---|}"
 for n in $sizes; do
   file=$work/records-$n.jsonl
   [ -s "$file" ] || python3 bench/report-data.py "$seed" "$n" "$file"
   mb=$(python3 -c "import os; print('%.1f' % (os.path.getsize('$file') / 1e6))")
+  cat "$file" > /dev/null  # in the page cache for every reader alike
   old=""
   if [ -n "$before" ]; then
-    read -r bcpu bmem < <(measure "$before" --report "$file")
+    read -r bcpu bmem < <(measure "$runs" "$before" --report "$file")
     old=" $bcpu s, $bmem MB |"
   fi
-  read -r rcpu rmem < <(measure "$bin" --report "$file")
+  read -r rcpu rmem < <(measure "$runs" "$bin" --report "$file")
   rwall=$(cat "$work/elapsed")
-  read -r ccpu cmem < <(measure "$bin" --report --csv "$file")
-  read -r pcpu pmem < <(measure "$portable" --report "$file")
+  read -r ccpu cmem < <(measure "$runs" "$bin" --report --csv "$file")
+  read -r pcpu pmem < <(measure 1 "$portable" --report "$file")
   # Grouped by passage: jq 1.6 copies an object for every update, so a group by pupil (tens of
-  # thousands of keys) would measure that instead of reading.
-  read -r jcpu jmem < <(measure jq -n -c 'reduce inputs as $r ({};
+  # thousands of keys) would measure that instead of reading. Once: it takes ten times as long.
+  read -r jcpu jmem < <(measure 1 jq -n -c 'reduce inputs as $r ({};
       .[$r.file].n += 1 | .[$r.file].grades += $r.grade)' "$file")
-  start=$(date +%s%N); cat "$file" > /dev/null; end=$(date +%s%N)
-  rate=$(python3 -c "print('{:,}'.format(int($n / max($rcpu, 0.005))))")
-  printf '| %s (%s MB) |%s %s s, %s MB (%s s) | %s | %s s, %s MB | %s s, %s MB | %s s, %s MB | %s ms |\n' \
-    "$(python3 -c "print('{:,}'.format($n))")" "$mb" "$old" "$rcpu" "$rmem" "$rwall" "$rate" "$ccpu" "$cmem" \
-    "$pcpu" "$pmem" "$jcpu" "$jmem" "$(( (end - start) / 1000000 ))"
+  read -r _ tmem < <(measure 1 cat "$file")
+  # Elapsed time, in finer steps than time(1) tells: the best of the runs.
+  tms=""
+  for ((k = 0; k < runs; ++k)); do
+    start=$(date +%s%N); cat "$file" > /dev/null; end=$(date +%s%N)
+    t=$(( (end - start) / 1000000 ))
+    if [ -z "$tms" ] || [ "$t" -lt "$tms" ]; then tms=$t; fi
+  done
+  printf '| %s (%s MB) |%s %s s, %s MB (%s s) | %s | %s s, %s MB | %s s, %s MB | %s s, %s MB | %s | %s ms, %s MB | %s |\n' \
+    "$(python3 -c "print('{:,}'.format($n))")" "$mb" "$old" "$rcpu" "$rmem" "$rwall" \
+    "$(rate "$n" "$rcpu")" "$ccpu" "$cmem" "$pcpu" "$pmem" "$jcpu" "$jmem" "$(rate "$n" "$jcpu")" \
+    "$tms" "$tmem" "$(rate "$n" "$(python3 -c "print($tms / 1000)")")"
 done

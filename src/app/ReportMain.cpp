@@ -10,10 +10,13 @@
 
 extern "C" {
 
-// The report of the results files named one a line, as text or as CSV.
+// The report of the results files named one a line, as text or as CSV; its text beside the
+// answer (see replyOutApart).
 EMSCRIPTEN_KEEPALIVE const char* zorvin_report(const char* names, int csv) {
-    return zorvin::web::guarded([names, csv](std::ostream& out, std::ostream& err) {
-        return zorvin::runReport(zorvin::web::lines(names), csv != 0, out, err);
-    });
+    return zorvin::web::guarded(
+        [names, csv](std::ostream& out, std::ostream& err) {
+            return zorvin::runReport(zorvin::web::lines(names), csv != 0, out, err);
+        },
+        zorvin::web::replyOutApart);
 }
 }

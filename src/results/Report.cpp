@@ -21,7 +21,7 @@ int runReport(const std::vector<std::string>& paths, bool csv, std::ostream& out
         for (const std::string& path : files) {
             ResultsReader reader(path, err, [&](const ResultRecord& r) { counter.add(r); });
             if (!readResultsBytes(
-                    path, [&](std::string_view bytes) { reader.feed(bytes); }, err)) {
+                    path, [&](std::string_view bytes) { reader.feed(bytes, true); }, err)) {
                 code = exitcode::kFatal;
             }
             reader.finish();

@@ -1,5 +1,7 @@
 #include "results/ReportCells.h"
 
+#include <array>
+#include <charconv>
 #include <clocale>
 #include <cwchar>
 
@@ -82,8 +84,21 @@ std::string durationText(std::int64_t ms) {
     const std::int64_t h = seconds / 3600;
     const std::int64_t m = seconds / 60 % 60;
     const std::int64_t s = seconds % 60;
-    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    return (h > 0 ? std::to_string(h) + ":" + two(m) : std::to_string(m)) + ":" + two(s);
+    // Written in place: a district's report has one for each of millions of rows.
+    std::array<char, 32> text{};
+    char* at = text.data();
+    const auto two = [&at](std::int64_t v) {
+        *at++ = static_cast<char>('0' + v / 10);
+        *at++ = static_cast<char>('0' + v % 10);
+    };
+    at = std::to_chars(at, text.data() + text.size(), h > 0 ? h : m).ptr;
+    if (h > 0) {
+        *at++ = ':';
+        two(m);
+    }
+    *at++ = ':';
+    two(s);
+    return std::string(text.data(), at);
 }
 
 }  // namespace zorvin

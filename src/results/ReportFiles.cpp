@@ -17,7 +17,8 @@ namespace zorvin {
 
 namespace {
 
-constexpr std::size_t kPiece = std::size_t{1} << 20;
+// Small enough for a piece to stay in the cache while its lines are read after the copy.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
 
 bool endsInJsonl(const std::string& name) {
     constexpr std::string_view kEnd = ".jsonl";
@@ -148,9 +149,9 @@ bool readResultsBytes(const std::string& path, const std::function<void(std::str
                  (folder ? std::strerror(EISDIR) : "not a regular file (a device or a pipe)"));
         return false;
     }
-    std::string piece(kPiece, '\0');
+    std::string piece(kPiece + kLineRoom, '\0');
     for (;;) {
-        const ssize_t n = ::read(fd, piece.data(), piece.size());
+        const ssize_t n = ::read(fd, piece.data(), kPiece);
         if (n < 0 && errno == EINTR) {
             continue;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "results/ReportRows.h"
+#include "results/ResultRecord.h"
 
 namespace zorvin {
 
@@ -20,7 +21,8 @@ namespace zorvin {
 bool resultsFilesOf(const std::vector<std::string>& paths, std::vector<std::string>& files,
                     std::ostream& err);
 
-// The bytes of the regular file at path to take, a large piece at a time. Anything else (a
+// The bytes of the regular file at path to take, a large piece at a time, each with kLineRoom
+// readable bytes after it (see ResultsReader::feed). Anything else (a
 // device such as /dev/zero, a pipe, a folder) is refused without reading: false, with the
 // reason on err.
 bool readResultsBytes(const std::string& path, const std::function<void(std::string_view)>& take,

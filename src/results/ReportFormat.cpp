@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,28 +74,46 @@ struct Cell {
 };
 
 // One line of a text table: columns marked numeric are aligned right. The last column is
-// never padded, so a text in reading order there is not pushed about by blanks.
+// never padded, so a text in reading order there is not pushed about by blanks. The line's
+// length is found first and its bytes written in place: a district's report has millions of
+// lines, and appending each piece of each one cost more than all the rest of the printing.
 template <std::size_t N>
 void tableLine(std::string& line, const std::array<Cell, N>& cells,
                const std::array<int, N>& widths) {
-    line += "  ";
+    std::array<std::size_t, N> pads{};
+    std::size_t size = 3;  // the blanks before the first cell, the line end
     for (std::size_t c = 0; c < N; ++c) {
-        const std::size_t pad = static_cast<std::size_t>(std::max(0, widths[c] - cells[c].width));
         const bool last = c + 1 == N;
-        if (cells[c].numeric) {
-            line.append(pad, ' ');
-            line += cells[c].text;
-        } else {
-            line += cells[c].text;
-            if (!last) {
-                line.append(pad, ' ');
-            }
+        if (cells[c].numeric || !last) {
+            pads[c] = static_cast<std::size_t>(std::max(0, widths[c] - cells[c].width));
         }
-        if (!last) {
-            line += "  ";
+        size += pads[c] + cells[c].text.size() + (last ? 0 : 2);
+    }
+    const std::size_t from = line.size();
+    line.resize(from + size);
+    char* at = line.data() + from;
+    const auto blanks = [&at](std::size_t n) {
+        std::memset(at, ' ', n);
+        at += n;
+    };
+    const auto text = [&at](std::string_view t) {
+        std::memcpy(at, t.data(), t.size());
+        at += t.size();
+    };
+    blanks(2);
+    for (std::size_t c = 0; c < N; ++c) {
+        if (cells[c].numeric) {
+            blanks(pads[c]);
+            text(cells[c].text);
+        } else {
+            text(cells[c].text);
+            blanks(pads[c]);
+        }
+        if (c + 1 < N) {
+            blanks(2);
         }
     }
-    line += '\n';
+    *at = '\n';
 }
 
 template <std::size_t N>

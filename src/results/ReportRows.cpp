@@ -13,6 +13,9 @@ namespace {
 // A chunk is spilled early when its times alone take this much.
 constexpr std::size_t kChunkTimeBytes = std::size_t{16} << 20;
 constexpr std::size_t kRunBuffer = std::size_t{64} << 10;
+// Rows are taken in their sorted order from all over a chunk: each is asked for this many rows
+// ahead, so that the waits for memory overlap instead of coming one after another.
+constexpr std::size_t kAhead = 8;
 
 // A row in the spill: its fields as variable-length numbers (seven bits a byte, low bits
 // first; signed ones folded so that small negatives stay short), then its time's length and
@@ -64,17 +67,23 @@ void putRow(std::string& out, const ReportRow& r) {
 
 constexpr std::string_view kTimeForm = "dddd-dd-ddTdd:dd:dd+dd:dd";
 
-// The text of a time packed by packedTime.
+// The text of a time packed by packedTime: two digits at a time from the end, with the zone's
+// sign a bit among them (a million rows come back from the spill for each order).
 void unpackTime(std::uint64_t key, std::string& time) {
     time.assign(kTimeForm);
-    for (std::size_t k = kTimeForm.size(); k-- > 0;) {
-        if (kTimeForm[k] == 'd') {
-            time[k] = static_cast<char>('0' + key % 10);
-            key /= 10;
-        } else if (kTimeForm[k] == '+') {
-            time[k] = key % 2 == 1 ? '-' : '+';
-            key /= 2;
-        }
+    char* t = time.data();
+    const auto two = [&](std::size_t at) {
+        const auto d = static_cast<unsigned>(key % 100);
+        key /= 100;
+        t[at] = static_cast<char>('0' + d / 10);
+        t[at + 1] = static_cast<char>('0' + d % 10);
+    };
+    two(23);
+    two(20);
+    t[19] = key % 2 == 1 ? '-' : '+';
+    key /= 2;
+    for (const std::size_t at : {17, 14, 11, 8, 5, 2, 0}) {
+        two(at);
     }
 }
 
@@ -128,8 +137,19 @@ class RunCursor {
             return false;
         }
         std::array<std::uint64_t, kNumbers> n{};
-        for (std::uint64_t& number : n) {
-            number = take();
+        if (buffer_.size() - pos_ >= kMostNumberBytes) {
+            // The numbers are all in the buffer, however long: read without a check at each
+            // byte.
+            const auto* at = reinterpret_cast<const std::uint8_t*>(buffer_.data()) + pos_;
+            const auto* const from = at;
+            for (std::uint64_t& number : n) {
+                number = takeHeld(at);
+            }
+            pos_ += static_cast<std::size_t>(at - from);
+        } else {
+            for (std::uint64_t& number : n) {
+                number = take();
+            }
         }
         ReportRow& r = row_;
         r.seq = n[0];
@@ -188,6 +208,20 @@ class RunCursor {
         }
     }
 
+    static std::uint64_t takeHeld(const std::uint8_t*& at) {
+        std::uint64_t n = 0;
+        for (int shift = 0;; shift += 7) {
+            if (shift > 63) {
+                throw std::runtime_error("a spilled row is cut short");
+            }
+            const std::uint8_t b = *at++;
+            n |= static_cast<std::uint64_t>(b & 0x7FU) << shift;
+            if ((b & 0x80U) == 0) {
+                return n;
+            }
+        }
+    }
+
     std::uint64_t take() {
         std::uint64_t n = 0;
         for (int shift = 0;; shift += 7) {
@@ -214,27 +248,29 @@ class RunCursor {
 }  // namespace
 
 bool packedTime(std::string_view t, std::uint64_t& key) {
-    constexpr std::string_view kForm = kTimeForm;
-    if (t.size() != kForm.size()) {
+    // The places of kTimeForm spelled out: every record's time is packed.
+    if (t.size() != kTimeForm.size() || t[4] != '-' || t[7] != '-' || t[10] != 'T' ||
+        t[13] != ':' || t[16] != ':' || t[22] != ':' || (t[19] != '+' && t[19] != '-')) {
         return false;
     }
     std::uint64_t n = 0;
-    for (std::size_t k = 0; k < kForm.size(); ++k) {
-        const char c = t[k];
-        if (kForm[k] == 'd') {
-            if (c < '0' || c > '9') {
+    const auto digits = [&](std::size_t at, std::size_t count) {
+        for (std::size_t k = at; k < at + count; ++k) {
+            if (t[k] < '0' || t[k] > '9') {
                 return false;
             }
-            n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        } else if (kForm[k] == '+') {
-            // '+' sorts before '-' as text.
-            if (c != '+' && c != '-') {
-                return false;
-            }
-            n = n * 2 + (c == '-' ? 1 : 0);
-        } else if (c != kForm[k]) {
-            return false;
+            n = n * 10 + static_cast<std::uint64_t>(t[k] - '0');
         }
+        return true;
+    };
+    if (!digits(0, 4) || !digits(5, 2) || !digits(8, 2) || !digits(11, 2) || !digits(14, 2) ||
+        !digits(17, 2)) {
+        return false;
+    }
+    // '+' sorts before '-' as text.
+    n = n * 2 + (t[19] == '-' ? 1 : 0);
+    if (!digits(20, 2) || !digits(23, 2)) {
+        return false;
     }
     key = n;
     return true;
@@ -249,7 +285,7 @@ RowSorter::RowSorter(Group group, std::function<void()> beforeSort,
     : group_(std::move(group)),
       beforeSort_(std::move(beforeSort)),
       makeSpill_(std::move(makeSpill)),
-      chunkRows_(chunkRows) {}
+      chunkRows_(std::min(chunkRows, std::size_t{kUnpacked - 1})) {}
 
 void RowSorter::add(const ReportRow& row) {
     if (chunk_.size() >= chunkRows_ || times_.size() >= kChunkTimeBytes) {
@@ -267,29 +303,68 @@ void RowSorter::sortChunk() {
     if (beforeSort_) {
         beforeSort_();
     }
-    order_.clear();
-    order_.reserve(chunk_.size());
+    keys_.clear();
+    keys_.reserve(chunk_.size());
+    std::uint32_t groups = 0;
     for (std::size_t k = 0; k < chunk_.size(); ++k) {
         Held& h = chunk_[k];
         h.row.time = std::string_view(times_).substr(h.timeAt, h.timeSize);
         h.group = group_(h.row);
-        order_.push_back(
-            {h.group, static_cast<std::uint32_t>(k), h.row.timePacked, h.row.timeKey, h.row.seq});
+        groups = std::max(groups, h.group + 1);
+        const auto at = static_cast<std::uint32_t>(k);
+        keys_.push_back(h.row.timePacked ? Key{h.row.timeKey, h.group, at}
+                                         : Key{0, h.group, at | kUnpacked});
     }
     // The keys alone are moved about, a fraction of the rows' bytes; the order is before's.
-    std::sort(order_.begin(), order_.end(), [this](const Key& a, const Key& b) {
+    const auto inOrder = [this](const Key& a, const Key& b) {
         if (a.group != b.group) {
             return a.group < b.group;
         }
-        if (a.packed && b.packed) {
+        if (((a.at | b.at) & kUnpacked) == 0) {
             if (a.timeKey != b.timeKey) {
                 return a.timeKey < b.timeKey;
             }
-        } else if (chunk_[a.at].row.time != chunk_[b.at].row.time) {
-            return chunk_[a.at].row.time < chunk_[b.at].row.time;
+        } else if (rowOf(a).time != rowOf(b).time) {
+            return rowOf(a).time < rowOf(b).time;
         }
-        return a.seq < b.seq;
-    });
+        return rowOf(a).seq < rowOf(b).seq;
+    };
+    order_.resize(keys_.size());
+    if (groups > keys_.size()) {
+        std::copy(keys_.begin(), keys_.end(), order_.begin());
+        std::sort(order_.begin(), order_.end(), inOrder);
+        return;
+    }
+    // The rows of each group counted into place first, in reading order; then each group is
+    // sorted on its own. A pupil has a few rows in a chunk, mostly in order of time already.
+    groupEnds_.assign(groups + 1, 0);
+    for (const Key& k : keys_) {
+        ++groupEnds_[k.group + 1];
+    }
+    for (std::uint32_t g = 1; g <= groups; ++g) {
+        groupEnds_[g] += groupEnds_[g - 1];
+    }
+    for (const Key& k : keys_) {
+        order_[groupEnds_[k.group]++] = k;
+    }
+    std::uint32_t from = 0;
+    for (std::uint32_t g = 0; g < groups; ++g) {
+        const auto first = order_.begin() + from;
+        const auto last = order_.begin() + groupEnds_[g];
+        if (last - first > 1 && !std::is_sorted(first, last, inOrder)) {
+            std::sort(first, last, inOrder);
+        }
+        from = groupEnds_[g];
+    }
+}
+
+void RowSorter::comingUp(std::size_t k) const {
+    if (k + kAhead < order_.size()) {
+        const auto* row =
+            reinterpret_cast<const char*>(&chunk_[order_[k + kAhead].at & ~kUnpacked]);
+        __builtin_prefetch(row);
+        __builtin_prefetch(row + sizeof(Held) - 1);
+    }
 }
 
 void RowSorter::spillChunk() {
@@ -301,8 +376,10 @@ void RowSorter::spillChunk() {
         spill_ = makeSpill_();
     }
     std::string bytes;
-    for (const Key& k : order_) {
-        putRow(bytes, chunk_[k.at].row);
+    bytes.reserve(order_.size() * 40);
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        comingUp(k);
+        putRow(bytes, rowOf(order_[k]));
     }
     spill_->write(bytes);
     runs_.emplace_back(spilled_, spilled_ + bytes.size());
@@ -315,8 +392,9 @@ void RowSorter::spillChunk() {
 void RowSorter::forEach(const std::function<void(const ReportRow&)>& visit) {
     if (runs_.empty()) {
         sortChunk();
-        for (const Key& k : order_) {
-            visit(chunk_[k.at].row);
+        for (std::size_t k = 0; k < order_.size(); ++k) {
+            comingUp(k);
+            visit(rowOf(order_[k]));
         }
         chunk_.clear();
         order_.clear();

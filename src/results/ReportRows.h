@@ -78,22 +78,26 @@ class RowSorter {
     };
     // A row's place in the chunk with what it is sorted by.
     struct Key {
+        std::uint64_t timeKey = 0;  // 0 where the time is not packed
         std::uint32_t group = 0;
-        std::uint32_t at = 0;
-        bool packed = false;
-        std::uint64_t timeKey = 0;
-        std::uint64_t seq = 0;
+        std::uint32_t at = 0;  // the row's place, and kUnpacked where its time is not packed
     };
+    static constexpr std::uint32_t kUnpacked = std::uint32_t{1} << 31;
+    const ReportRow& rowOf(const Key& k) const { return chunk_[k.at & ~kUnpacked].row; }
     // Puts order_ in the order of the chunk's rows.
     void sortChunk();
     void spillChunk();
+    // Asks for the row a few places after the kth of order_ to be brought near.
+    void comingUp(std::size_t k) const;
 
     Group group_;
     std::function<void()> beforeSort_;
     std::function<std::unique_ptr<RowSpill>()> makeSpill_;
     std::size_t chunkRows_;
     std::vector<Held> chunk_;
+    std::vector<Key> keys_;  // in reading order
     std::vector<Key> order_;
+    std::vector<std::uint32_t> groupEnds_;
     std::string times_;
     std::unique_ptr<RowSpill> spill_;
     std::uint64_t spilled_ = 0;

@@ -118,10 +118,11 @@ std::string figuresProblem(const ResultRecord& r) {
     return {};
 }
 
-bool parseJsonLine(std::string_view line, ResultRecord& into, std::string& why) {
+bool parseJsonLine(std::string_view line, ResultRecord& into, std::string& why, bool roomAfter) {
 #ifdef ZORVIN_HAVE_SIMDJSON
-    const bool read = parseJsonLineFast(line, into, why);
+    const bool read = parseJsonLineFast(line, into, why, roomAfter);
 #else
+    (void)roomAfter;
     const bool read = parseJsonLinePortable(line, into, why);
 #endif
     if (!read) {

@@ -57,9 +57,15 @@ inline constexpr int kRecordFormat = 1;
 // why saying what is wrong. Records whose figures cannot be (see figuresProblem) are refused.
 std::optional<ResultRecord> parseJsonLine(std::string_view line, std::string& why);
 
+// Readable bytes after a line's end that let a reader take the line where it lies instead of
+// copying it first (simdjson reads a little past the end; what the bytes hold does not matter).
+inline constexpr std::size_t kLineRoom = 64;
+
 // As parseJsonLine into a record kept from line to line, so that its texts keep their room:
-// false, with why, when the line is not a record.
-bool parseJsonLine(std::string_view line, ResultRecord& into, std::string& why);
+// false, with why, when the line is not a record. roomAfter: kLineRoom bytes after the line
+// may be read.
+bool parseJsonLine(std::string_view line, ResultRecord& into, std::string& why,
+                   bool roomAfter = false);
 
 // The line read by the JSON library that also writes the records: the reader where no faster
 // one is built in, and the measure the faster one is held to.
@@ -67,7 +73,8 @@ bool parseJsonLinePortable(std::string_view line, ResultRecord& into, std::strin
 
 // As parseJsonLinePortable with simdjson, where the program is built with it
 // (ZORVIN_HAVE_SIMDJSON): the same records and reasons, several times as fast.
-bool parseJsonLineFast(std::string_view line, ResultRecord& into, std::string& why);
+bool parseJsonLineFast(std::string_view line, ResultRecord& into, std::string& why,
+                       bool roomAfter = false);
 
 // What makes a record's figures impossible (more tries than gaps, a grade above 100, a gap
 // outcome of a gap the passage does not have), or empty when they can be.

@@ -169,16 +169,22 @@ void gapFrom(const element& item, RecordedGap& gap) {
 
 }  // namespace
 
-bool parseJsonLineFast(std::string_view line, ResultRecord& r, std::string& why) {
+static_assert(kLineRoom >= simdjson::SIMDJSON_PADDING);
+
+bool parseJsonLineFast(std::string_view line, ResultRecord& r, std::string& why, bool roomAfter) {
     // One parser for the thread, reused from line to line: its buffers grow to the longest
     // line and stay.
     thread_local simdjson::dom::parser parser;
     thread_local std::string padded;
-    // simdjson reads a little past the text's end: a copy with room after it.
-    padded.assign(line.data(), line.size());
-    padded.append(simdjson::SIMDJSON_PADDING, ' ');
+    const char* at = line.data();
+    if (!roomAfter) {
+        // simdjson reads a little past the text's end: a copy with room after it.
+        padded.assign(line.data(), line.size());
+        padded.append(simdjson::SIMDJSON_PADDING, ' ');
+        at = padded.data();
+    }
     element document;
-    if (parser.parse(padded.data(), line.size(), false).get(document) != simdjson::SUCCESS) {
+    if (parser.parse(at, line.size(), false).get(document) != simdjson::SUCCESS) {
         why = std::string(kNotJson);
         return false;
     }

@@ -13,7 +13,7 @@ void ResultsReader::warn(std::int64_t lineNumber, const std::string& text) {
     warnings_ << "zorvin: " << name_ << ":" << lineNumber << ": warning: " << text << "\n";
 }
 
-void ResultsReader::feed(std::string_view bytes) {
+void ResultsReader::feed(std::string_view bytes, bool roomAfter) {
     while (!bytes.empty()) {
         const void* found = std::memchr(bytes.data(), '\n', bytes.size());
         if (found == nullptr) {
@@ -39,10 +39,11 @@ void ResultsReader::feed(std::string_view bytes) {
             continue;
         }
         if (pending_.empty()) {
-            line(rest, false);
+            // The line end and whatever follows it are room enough.
+            line(rest, false, roomAfter);
         } else {
             pending_.append(rest);
-            line(pending_, false);
+            line(pending_, false, false);
             pending_.clear();
         }
     }
@@ -55,13 +56,13 @@ void ResultsReader::finish() {
                               std::to_string(kMaxRecordLine >> 20) + " MB); skipped");
     } else if (!pending_.empty()) {
         const std::string last = std::move(pending_);
-        line(last, true);
+        line(last, true, false);
     }
     pending_.clear();
     skippingLong_ = false;
 }
 
-void ResultsReader::line(std::string_view text, bool lastUnended) {
+void ResultsReader::line(std::string_view text, bool lastUnended, bool roomAfter) {
     ++lineNumber_;
     if (!text.empty() && text.back() == '\r') {
         text.remove_suffix(1);
@@ -69,7 +70,7 @@ void ResultsReader::line(std::string_view text, bool lastUnended) {
     if (text.find_first_not_of(" \t") == std::string_view::npos) {
         return;
     }
-    if (parseJsonLine(text, record_, why_)) {
+    if (parseJsonLine(text, record_, why_, roomAfter)) {
         sink_(record_);
         return;
     }
@@ -89,7 +90,8 @@ void ResultsReader::line(std::string_view text, bool lastUnended) {
         if (from == 0 && next == text.size()) {
             break;
         }
-        if (parseJsonLine(text.substr(from, next - from), record_, why_)) {
+        // The rest of the line lies after a piece of it: its room is the line's.
+        if (parseJsonLine(text.substr(from, next - from), record_, why_, roomAfter)) {
             sink_(record_);
             ++kept;
         } else {

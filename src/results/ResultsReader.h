@@ -24,13 +24,14 @@ class ResultsReader {
     // Warnings name the file as name (shown with its controls escaped) and the line.
     ResultsReader(const std::string& name, std::ostream& warnings, Sink sink);
 
-    // The file's next bytes, cut anywhere.
-    void feed(std::string_view bytes);
+    // The file's next bytes, cut anywhere. roomAfter: kLineRoom bytes after them may be read
+    // (as readResultsBytes gives them), and the lines among them are read where they lie.
+    void feed(std::string_view bytes, bool roomAfter = false);
     // The end of the file: a last line without its line end is read now.
     void finish();
 
   private:
-    void line(std::string_view text, bool lastUnended);
+    void line(std::string_view text, bool lastUnended, bool roomAfter);
     void warn(std::int64_t lineNumber, const std::string& text);
 
     std::string name_;

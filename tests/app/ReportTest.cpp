@@ -408,6 +408,41 @@ TEST(Report, RowsComeBackFromTheSpillAsTheyWentIn) {
     }
 }
 
+// Only times of the one form get a number, and numbers sort as the texts do: a time one
+// place off the form is sorted as text instead.
+TEST(Report, OnlyTimesOfTheirFormArePackedAndTheirNumbersSortAsTheText) {
+    const std::string good = "2026-12-22T09:30:05+02:00";
+    std::uint64_t key = 0;
+    ASSERT_TRUE(packedTime(good, key));
+    std::vector<std::string> unpacked = {good.substr(1), good + "0", "2026-12-22T09:30:05Z"};
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (const char c : {'x', '5', '-', ':', 'T', ' '}) {
+            std::string t = good;
+            t[at] = c;
+            // A digit for a digit, or the other sign of the zone, is still of the form.
+            const bool digit = good[at] >= '0' && good[at] <= '9';
+            if ((digit && c == '5') || c == good[at] || (at == 19 && c == '-')) {
+                continue;
+            }
+            unpacked.push_back(t);
+        }
+    }
+    for (const std::string& t : unpacked) {
+        EXPECT_FALSE(packedTime(t, key)) << t;
+    }
+    const std::vector<std::string> inOrder = {
+        "0000-00-00T00:00:00+00:00", "2026-12-22T09:30:05+02:00", "2026-12-22T09:30:05+02:01",
+        "2026-12-22T09:30:05-00:00", "2026-12-22T09:30:06+00:00", "9999-99-99T99:99:99-99:99"};
+    std::uint64_t last = 0;
+    for (std::size_t k = 0; k < inOrder.size(); ++k) {
+        ASSERT_TRUE(packedTime(inOrder[k], key)) << inOrder[k];
+        if (k > 0) {
+            EXPECT_LT(last, key) << inOrder[k];
+        }
+        last = key;
+    }
+}
+
 // Folders stand for every results file under them, read in order of their paths: records of
 // the same time keep that order. Other files in them are left alone.
 TEST(Report, FoldersAreReadFileByFileInOrderOfName) {

@@ -239,6 +239,47 @@ TEST(ResultsReader, PiecesCutAnywhereReadAsTheWholeFile) {
               "skipped\n");
 }
 
+// Lines of a piece with room after it are read where they lie, the bytes after them readable:
+// whatever those bytes hold (here bytes that would make a record of a cut one, or another
+// record), the records and warnings are those of the lines copied out.
+TEST(ResultsReader, LinesReadWhereTheyLieReadAsCopiedOnes) {
+    const std::string good = toJsonLine(sampleRecord());
+    const std::string cut = good.substr(0, good.size() / 2);
+    const std::string text = good + "\r\n" + good + cut + good + "hello\n{\"a\":1}\n" +
+                             good.substr(0, good.size() - 1) + cut + good + "\n" + "  \t\n" +
+                             "{\"zorvin\":1,\"gaps\":2,\"firstTry\":1,\"secondTry\":0,"
+                             "\"missed\":0,\"grade\":50,\"timeSpentMs\":12\n" +
+                             cut + "\n" + good + "[1]\n1 2\n" + good +
+                             "{\"zorvin\":1,\n\"gaps\":1}\n" + good + good.substr(0, 30);
+    std::string copied;
+    const auto expected = read(text, copied);
+    ASSERT_EQ(expected.size(), 8U);
+    const std::string fills[] = {std::string(kLineRoom, ' '), std::string(kLineRoom, '"'),
+                                 "}" + good.substr(good.size() - kLineRoom + 1),
+                                 good.substr(0, kLineRoom)};
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{100}, good.size(), text.size()}) {
+        for (const std::string& fill : fills) {
+            SCOPED_TRACE(std::to_string(piece) + " " + fill);
+            std::ostringstream warnings;
+            std::vector<ResultRecord> records;
+            ResultsReader reader("class.jsonl", warnings,
+                                 [&](const ResultRecord& r) { records.push_back(r); });
+            for (std::size_t at = 0; at < text.size(); at += piece) {
+                std::string bytes = text.substr(at, piece);
+                const std::size_t size = bytes.size();
+                bytes += fill;
+                reader.feed(std::string_view(bytes).substr(0, size), true);
+            }
+            reader.finish();
+            EXPECT_EQ(warnings.str(), copied);
+            ASSERT_EQ(records.size(), expected.size());
+            for (std::size_t k = 0; k < records.size(); ++k) {
+                EXPECT_EQ(toJsonLine(records[k]), toJsonLine(expected[k])) << k;
+            }
+        }
+    }
+}
+
 // File names in warnings come from whoever can make files in the class's folder: their
 // controls are escaped.
 TEST(ResultsReader, AFileNameCannotReachTheTerminalAsCommands) {

@@ -68,6 +68,14 @@ const zorvinTools = (() => {
     }
   }
 
+  // The C string at at in the module's memory, found by its end and decoded at once: the
+  // runtime's UTF8ToString looks for the end byte by byte in JavaScript, which for a
+  // report's megabytes takes longer than the decoding.
+  function heapText(m, at) {
+    const heap = m.HEAPU8;
+    return new TextDecoder().decode(heap.subarray(at, heap.indexOf(0, at)));
+  }
+
   // fn(...C strings, ...numbers) of the module, its JSON answer parsed: {code, out, err}.
   function call(m, fn, strings, numbers) {
     const held = strings.map((s) => {
@@ -78,7 +86,7 @@ const zorvinTools = (() => {
       return at;
     });
     try {
-      return JSON.parse(m.UTF8ToString(m[fn](...held, ...(numbers || []))));
+      return JSON.parse(heapText(m, m[fn](...held, ...(numbers || []))));
     } finally {
       held.forEach((at) => m._free(at));
     }
@@ -139,7 +147,12 @@ const zorvinTools = (() => {
       return { name, data: f.data };
     });
     put(m, named);
-    return call(m, "_zorvin_report", [named.map((f) => f.name).join("\n")], [csv ? 1 : 0]);
+    const r = call(m, "_zorvin_report", [named.map((f) => f.name).join("\n")], [csv ? 1 : 0]);
+    // The report's text lies beside the answer in the module's memory; the mark of order that
+    // begins the CSV (for spreadsheets) is its own, to keep.
+    const bytes = m.HEAPU8.subarray(r.outAt, r.outAt + r.outSize);
+    const out = new TextDecoder("utf-8", { ignoreBOM: true }).decode(bytes);
+    return { code: r.code, out, err: r.err };
   }
 
   return { check, readingForm, report, module, put, call };
