@@ -1,9 +1,15 @@
 #include "results/ReadingPool.h"
 
+#if !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 #include "platform/SafeText.h"
@@ -134,6 +140,7 @@ struct ReadingPool::Batch {
     std::vector<std::pair<std::int64_t, std::string>> said;
     std::int64_t lines = 0;
     std::exception_ptr failed;
+    bool outOfMemory = false;  // on its worker, which may have less room than this thread
     bool done = false;
 
     void clear() {
@@ -147,6 +154,7 @@ struct ReadingPool::Batch {
         said.clear();
         lines = 0;
         failed = nullptr;
+        outOfMemory = false;
         done = false;
     }
 
@@ -202,8 +210,14 @@ unsigned ReadingPool::workersHere() {
 #if defined(__EMSCRIPTEN__)
     return 0;
 #else
+    // The cores this program may run on (taskset, a container's share), not the machine's.
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
     // One thread counts what three read; more readers would wait for it.
-    const unsigned cores = std::thread::hardware_concurrency();
     return cores <= 1 ? 0 : std::min(cores - 1, 3U);
 #endif
 }
@@ -334,8 +348,21 @@ void ReadingPool::dispatch() {
         return;
     }
     if (workers_.empty()) {
-        for (unsigned k = 0; k < workerCount_; ++k) {
-            workers_.emplace_back([this] { work(); });
+        try {
+            for (unsigned k = 0; k < workerCount_; ++k) {
+                workers_.emplace_back([this] { work(); });
+            }
+        } catch (const std::system_error&) {
+            // Under a limit of threads or memory: with as many as could start, or none.
+        }
+        if (workers_.empty()) {
+            workerCount_ = 0;
+            readHere_ += filling_->size;
+            filling_->read(&sink_);
+            filling_->done = true;
+            inFlight_.push_back(std::move(filling_));
+            handOnOldest();
+            return;
         }
     }
     {
@@ -360,6 +387,13 @@ void ReadingPool::handOnOldest() {
     }
     if (b->failed) {
         std::rethrow_exception(b->failed);
+    }
+    if (b->outOfMemory) {
+        // Read again here, where the memory of a program held to little may still do.
+        b->said.clear();
+        b->records.clear();
+        b->recordCount = 0;
+        b->read(&sink_);
     }
     if (b->fileStarts) {
         linesBefore_ = 0;
@@ -401,6 +435,8 @@ void ReadingPool::work() {
         }
         try {
             b->read();
+        } catch (const std::bad_alloc&) {
+            b->outOfMemory = true;
         } catch (...) {
             b->failed = std::current_exception();
         }

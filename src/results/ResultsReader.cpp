@@ -136,7 +136,7 @@ void ResultsReader::line(std::string_view text, bool lastUnended, bool roomAfter
         warn_(lineNumber_, "a cut-off record before the one on this line is skipped");
     } else {
         warn_(lineNumber_, std::to_string(cut) + " cut-off record" + (cut == 1 ? "" : "s") +
-                              " on this line skipped, " + std::to_string(kept) + " read");
+                               " on this line skipped, " + std::to_string(kept) + " read");
     }
 }
 
