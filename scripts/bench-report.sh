@@ -5,8 +5,10 @@
 # to without simdjson's source) natively.
 # Usage: scripts/bench-report.sh [--sizes="10000 100000 1000000"] [--before=ZORVIN_BINARY]
 # (--before adds a column of an earlier build's --report, measured in the same run.) Each
-# --report figure is the best of BENCH_RUNS runs (3 by default); records per second are of CPU
-# time (user + system), cat's of elapsed time (its CPU time is below what time(1) tells).
+# --report figure is the run of least elapsed time of BENCH_RUNS runs (3 by default), with its
+# CPU time (user + system; above the elapsed time where it reads on several cores); "on one
+# core" is the same report held to one core by taskset. Records per second are of elapsed
+# time, jq's of CPU time.
 # It builds two releases in build-bench-report/ (with simdjson, and without it; BENCH_JOBS
 # compile jobs, 6 by default). The files are made once, from real --results lines of headless
 # runs of the sample passages, and kept there.
@@ -60,16 +62,17 @@ PY
 fi
 
 # Seconds of CPU (user + system) and peak memory in MB of a command, its output thrown away:
-# the best of $runs runs (others may be busy on the machine too), and the elapsed seconds of
-# that run in $work/elapsed.
+# of the run of least elapsed time of $runs runs (others may be busy on the machine too), whose
+# elapsed seconds go to $work/elapsed.
 measure() {
-  local runs=$1 best="" bestkb=0 bestelapsed=0 k
+  local runs=$1 best="" bestkb=0 bestelapsed="" k
   shift
   for ((k = 0; k < runs; ++k)); do
     /usr/bin/time -f "%U %S %M %e" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || true
     read -r user sys kb elapsed < "$work/time"
     cpu=$(python3 -c "print('%.2f' % ($user + $sys))")
-    if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if $cpu < $best else 1)"; then
+    if [ -z "$bestelapsed" ] ||
+       python3 -c "import sys; sys.exit(0 if $elapsed < $bestelapsed else 1)"; then
       best=$cpu bestkb=$kb bestelapsed=$elapsed
     fi
   done
@@ -84,9 +87,10 @@ rate() {
 
 runs=${BENCH_RUNS:-3}
 uptime
-printf '| records (file size) |%s --report CPU, peak (elapsed) | records/s | --report --csv | portable reader | streaming jq group-by passage | jq records/s | cat > /dev/null (elapsed), peak | cat records/s |\n' \
+echo "cores: $(nproc) (the report reads on up to 3 of them while one counts)"
+printf '| records (file size) |%s --report elapsed (CPU), peak | records/s (elapsed) | on one core: elapsed (CPU) | --report --csv | portable reader | streaming jq group-by passage | jq records/s | cat > /dev/null (elapsed), peak | cat records/s |\n' \
   "${before:+ before: --report |}"
-printf '|---|%s---|---|---|---|---|---|---|---|\n' "${before:+---|}"
+printf '|---|%s---|---|---|---|---|---|---|---|---|\n' "${before:+---|}"
 for n in $sizes; do
   file=$work/records-$n.jsonl
   [ -s "$file" ] || python3 bench/report-data.py "$seed" "$n" "$file"
@@ -95,10 +99,12 @@ for n in $sizes; do
   old=""
   if [ -n "$before" ]; then
     read -r bcpu bmem < <(measure "$runs" "$before" --report "$file")
-    old=" $bcpu s, $bmem MB |"
+    old=" $(cat "$work/elapsed") s ($bcpu s), $bmem MB |"
   fi
   read -r rcpu rmem < <(measure "$runs" "$bin" --report "$file")
   rwall=$(cat "$work/elapsed")
+  read -r ocpu _ < <(measure "$runs" taskset -c 0 "$bin" --report "$file")
+  owall=$(cat "$work/elapsed")
   read -r ccpu cmem < <(measure "$runs" "$bin" --report --csv "$file")
   read -r pcpu pmem < <(measure 1 "$portable" --report "$file")
   # Grouped by passage: jq 1.6 copies an object for every update, so a group by pupil (tens of
@@ -113,8 +119,8 @@ for n in $sizes; do
     t=$(( (end - start) / 1000000 ))
     if [ -z "$tms" ] || [ "$t" -lt "$tms" ]; then tms=$t; fi
   done
-  printf '| %s (%s MB) |%s %s s, %s MB (%s s) | %s | %s s, %s MB | %s s, %s MB | %s s, %s MB | %s | %s ms, %s MB | %s |\n' \
-    "$(python3 -c "print('{:,}'.format($n))")" "$mb" "$old" "$rcpu" "$rmem" "$rwall" \
-    "$(rate "$n" "$rcpu")" "$ccpu" "$cmem" "$pcpu" "$pmem" "$jcpu" "$jmem" "$(rate "$n" "$jcpu")" \
+  printf '| %s (%s MB) |%s %s s (%s s), %s MB | %s | %s s (%s s) | %s s, %s MB | %s s, %s MB | %s s, %s MB | %s | %s ms, %s MB | %s |\n' \
+    "$(python3 -c "print('{:,}'.format($n))")" "$mb" "$old" "$rwall" "$rcpu" "$rmem" \
+    "$(rate "$n" "$rwall")" "$owall" "$ocpu" "$ccpu" "$cmem" "$pcpu" "$pmem" "$jcpu" "$jmem" "$(rate "$n" "$jcpu")" \
     "$tms" "$tmem" "$(rate "$n" "$(python3 -c "print($tms / 1000)")")"
 done

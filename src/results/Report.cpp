@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "platform/Errors.h"
+#include "results/ReadingPool.h"
 #include "results/ReportFiles.h"
 #include "results/ReportFormat.h"
 #include "results/ReportTables.h"
-#include "results/ResultsReader.h"
 
 namespace zorvin {
 
@@ -18,14 +18,13 @@ int runReport(const std::vector<std::string>& paths, bool csv, std::ostream& out
                               temporaryFileSpill);
         std::vector<std::string> files;
         int code = resultsFilesOf(paths, files, err) ? exitcode::kOk : exitcode::kFatal;
+        ReadingPool pool([&](ResultRecord& r) { counter.add(r); }, err, ReadingPool::workersHere());
         for (const std::string& path : files) {
-            ResultsReader reader(path, err, [&](const ResultRecord& r) { counter.add(r); });
-            if (!readResultsBytes(
-                    path, [&](std::string_view bytes) { reader.feed(bytes, true); }, err)) {
+            if (!pool.readFile(path)) {
                 code = exitcode::kFatal;
             }
-            reader.finish();
         }
+        pool.finish();
         counter.finish();
         if (csv) {
             printReportCsv(counter, out);

@@ -17,9 +17,6 @@ namespace zorvin {
 
 namespace {
 
-// Small enough for a piece to stay in the cache while its lines are read after the copy.
-constexpr std::size_t kPiece = std::size_t{1} << 16;
-
 bool endsInJsonl(const std::string& name) {
     constexpr std::string_view kEnd = ".jsonl";
     if (name.size() < kEnd.size()) {
@@ -131,14 +128,12 @@ bool resultsFilesOf(const std::vector<std::string>& paths, std::vector<std::stri
     return ok;
 }
 
-bool readResultsBytes(const std::string& path, const std::function<void(std::string_view)>& take,
-                      std::ostream& err) {
-    // Not blocking on a pipe nobody writes to, and not reading a device without end: only a
-    // regular file, as the descriptor opened (not the name) says, is read.
+ResultsFile::ResultsFile(const std::string& path, std::ostream& err) : path_(path), err_(err) {
+    // Not blocking on a pipe nobody writes to, and not reading a device without end.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         tell(err, path, std::string("cannot open for reading: ") + std::strerror(errno));
-        return false;
+        return;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -147,27 +142,28 @@ bool readResultsBytes(const std::string& path, const std::function<void(std::str
         tell(err, path,
              std::string("cannot read: ") +
                  (folder ? std::strerror(EISDIR) : "not a regular file (a device or a pipe)"));
-        return false;
+        return;
     }
-    std::string piece(kPiece + kLineRoom, '\0');
+    fd_ = fd;
+}
+
+ResultsFile::~ResultsFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+long ResultsFile::read(char* into, std::size_t n) {
     for (;;) {
-        const ssize_t n = ::read(fd, piece.data(), kPiece);
-        if (n < 0 && errno == EINTR) {
+        const ssize_t got = ::read(fd_, into, n);
+        if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            tell(err, path, std::string("cannot read: ") + std::strerror(error));
-            return false;
+        if (got < 0) {
+            tell(err_, path_, std::string("cannot read: ") + std::strerror(errno));
         }
-        if (n == 0) {
-            break;
-        }
-        take(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+        return static_cast<long>(got);
     }
-    ::close(fd);
-    return true;
 }
 
 std::unique_ptr<RowSpill> temporaryFileSpill() {

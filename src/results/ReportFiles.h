@@ -1,7 +1,8 @@
 #pragma once
 // The report's way to the disk: the results files that its paths name, each file's bytes
-// handed on a piece at a time, and a temporary file for the rows of a large report.
+// read a piece at a time, and a temporary file for the rows of a large report.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -21,12 +22,27 @@ namespace zorvin {
 bool resultsFilesOf(const std::vector<std::string>& paths, std::vector<std::string>& files,
                     std::ostream& err);
 
-// The bytes of the regular file at path to take, a large piece at a time, each with kLineRoom
-// readable bytes after it (see ResultsReader::feed). Anything else (a
-// device such as /dev/zero, a pipe, a folder) is refused without reading: false, with the
-// reason on err.
-bool readResultsBytes(const std::string& path, const std::function<void(std::string_view)>& take,
-                      std::ostream& err);
+// A results file open for reading. Only a regular file, as the descriptor opened (not the
+// name) says, is read: a device such as /dev/zero, a pipe or a folder is refused without
+// reading.
+class ResultsFile {
+  public:
+    // What keeps path from being read is told on err (its name escaped), and ok() is false.
+    ResultsFile(const std::string& path, std::ostream& err);
+    ~ResultsFile();
+    ResultsFile(const ResultsFile&) = delete;
+    ResultsFile& operator=(const ResultsFile&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    // Up to n of the next bytes into into: how many, 0 at the end, or -1 when reading fails
+    // (told on err).
+    long read(char* into, std::size_t n);
+
+  private:
+    std::string path_;
+    std::ostream& err_;
+    int fd_ = -1;
+};
 
 // A spill in a temporary file of its own (in TMPDIR, else /tmp), gone from the folder as
 // soon as it is made and so gone with the program however it ends.

@@ -91,18 +91,25 @@ void text(const element* value, std::string_view key, std::string& out) {
     out.assign(s.data(), s.size());
 }
 
+bool sameKey(std::string_view key, std::string_view name) {
+    return key.size() == name.size() && std::memcmp(key.data(), name.data(), key.size()) == 0;
+}
+
 // The fields of an object that the record knows; the last of a name that appears twice wins,
-// as with the portable reader.
+// as with the portable reader. The program writes the fields in the order of names, so each
+// is looked for first where the one before it was found.
 template <std::size_t N>
 std::array<const element*, N> fieldsOf(const simdjson::dom::object& object,
                                        const std::array<std::string_view, N>& names,
                                        std::array<element, N>& store) {
     std::array<const element*, N> found{};
+    std::size_t next = 0;
     for (const auto field : object) {
-        for (std::size_t k = 0; k < N; ++k) {
-            if (field.key == names[k]) {
+        for (std::size_t tried = 0, k = next; tried < N; ++tried, k = k + 1 == N ? 0 : k + 1) {
+            if (sameKey(field.key, names[k])) {
                 store[k] = field.value;
                 found[k] = &store[k];
+                next = k + 1 == N ? 0 : k + 1;
                 break;
             }
         }

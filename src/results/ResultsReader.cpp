@@ -6,11 +6,40 @@
 
 namespace zorvin {
 
-ResultsReader::ResultsReader(const std::string& name, std::ostream& warnings, Sink sink)
-    : name_(printableText(name)), warnings_(warnings), sink_(std::move(sink)) {}
+namespace {
 
-void ResultsReader::warn(std::int64_t lineNumber, const std::string& text) {
-    warnings_ << "zorvin: " << name_ << ":" << lineNumber << ": warning: " << text << "\n";
+std::string longLineWarning() {
+    return "a line longer than any record (over " + std::to_string(kMaxRecordLine >> 20) +
+           " MB); skipped";
+}
+
+}  // namespace
+
+std::string warningLine(std::string_view name, std::int64_t lineNumber, std::string_view text) {
+    std::string line = "zorvin: ";
+    line.append(name);
+    line += ':';
+    line += std::to_string(lineNumber);
+    line += ": warning: ";
+    line.append(text);
+    line += '\n';
+    return line;
+}
+
+ResultsReader::ResultsReader(const std::string& name, std::ostream& warnings, Sink sink)
+    : ResultsReader(
+          [shown = printableText(name), &warnings](std::int64_t lineNumber,
+                                                   const std::string& text) {
+              warnings << warningLine(shown, lineNumber, text);
+          },
+          std::move(sink)) {}
+
+ResultsReader::ResultsReader(Warn warn, Sink sink)
+    : warn_(std::move(warn)), sink_(std::move(sink)) {}
+
+void ResultsReader::skipLongLine() {
+    ++lineNumber_;
+    warn_(lineNumber_, longLineWarning());
 }
 
 void ResultsReader::feed(std::string_view bytes, bool roomAfter) {
@@ -31,9 +60,7 @@ void ResultsReader::feed(std::string_view bytes, bool roomAfter) {
         const std::string_view rest = bytes.substr(0, end);
         bytes.remove_prefix(end + 1);
         if (skippingLong_ || pending_.size() + rest.size() > kMaxRecordLine) {
-            ++lineNumber_;
-            warn(lineNumber_, "a line longer than any record (over " +
-                                  std::to_string(kMaxRecordLine >> 20) + " MB); skipped");
+            skipLongLine();
             skippingLong_ = false;
             pending_.clear();
             continue;
@@ -51,9 +78,7 @@ void ResultsReader::feed(std::string_view bytes, bool roomAfter) {
 
 void ResultsReader::finish() {
     if (skippingLong_) {
-        ++lineNumber_;
-        warn(lineNumber_, "a line longer than any record (over " +
-                              std::to_string(kMaxRecordLine >> 20) + " MB); skipped");
+        skipLongLine();
     } else if (!pending_.empty()) {
         const std::string last = std::move(pending_);
         line(last, true, false);
@@ -103,22 +128,22 @@ void ResultsReader::line(std::string_view text, bool lastUnended, bool roomAfter
     if (kept == 0) {
         // A last line that is whole JSON was not cut: its own fault is told.
         if (lastUnended && whyWhole == kNotJson) {
-            warn(lineNumber_, "the last record is cut off (its writing was interrupted); skipped");
+            warn_(lineNumber_, "the last record is cut off (its writing was interrupted); skipped");
         } else {
-            warn(lineNumber_, whyWhole + "; line skipped");
+            warn_(lineNumber_, whyWhole + "; line skipped");
         }
     } else if (kept == 1 && cut == 1 && cutFirst) {
-        warn(lineNumber_, "a cut-off record before the one on this line is skipped");
+        warn_(lineNumber_, "a cut-off record before the one on this line is skipped");
     } else {
-        warn(lineNumber_, std::to_string(cut) + " cut-off record" + (cut == 1 ? "" : "s") +
-                              " on this line skipped, " + std::to_string(kept) + " read");
+        warn_(lineNumber_, std::to_string(cut) + " cut-off record" + (cut == 1 ? "" : "s") +
+                               " on this line skipped, " + std::to_string(kept) + " read");
     }
 }
 
 std::vector<ResultRecord> readResults(std::string_view text, const std::string& name,
                                       std::ostream& warnings) {
     std::vector<ResultRecord> records;
-    ResultsReader reader(name, warnings, [&](const ResultRecord& r) { records.push_back(r); });
+    ResultsReader reader(name, warnings, [&](ResultRecord& r) { records.push_back(r); });
     reader.feed(text);
     reader.finish();
     return records;

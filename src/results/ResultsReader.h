@@ -18,24 +18,35 @@ namespace zorvin {
 // No record is anywhere near this long; a longer line is skipped, not held.
 inline constexpr std::size_t kMaxRecordLine = std::size_t{1} << 20;
 
+// A warning's whole line, naming the file as name (its controls already escaped) and the line.
+std::string warningLine(std::string_view name, std::int64_t lineNumber, std::string_view text);
+
 class ResultsReader {
   public:
-    using Sink = std::function<void(const ResultRecord&)>;
+    // The record is the reader's own, which the sink may take the texts of (by swapping it
+    // with one of its own): the reader sets every field of it again for the next.
+    using Sink = std::function<void(ResultRecord&)>;
+    // A warning's text, by the number of its line among the lines given.
+    using Warn = std::function<void(std::int64_t lineNumber, const std::string& text)>;
     // Warnings name the file as name (shown with its controls escaped) and the line.
     ResultsReader(const std::string& name, std::ostream& warnings, Sink sink);
+    ResultsReader(Warn warn, Sink sink);
 
     // The file's next bytes, cut anywhere. roomAfter: kLineRoom bytes after them may be read
-    // (as readResultsBytes gives them), and the lines among them are read where they lie.
+    // (as ResultsFile reads them), and the lines among them are read where they lie.
     void feed(std::string_view bytes, bool roomAfter = false);
     // The end of the file: a last line without its line end is read now.
     void finish();
+    // A line longer than any record, seen whole by whoever gives the bytes, comes next; it is
+    // skipped with its warning.
+    void skipLongLine();
+    // The lines given so far.
+    std::int64_t lines() const { return lineNumber_; }
 
   private:
     void line(std::string_view text, bool lastUnended, bool roomAfter);
-    void warn(std::int64_t lineNumber, const std::string& text);
 
-    std::string name_;
-    std::ostream& warnings_;
+    Warn warn_;
     Sink sink_;
     std::string pending_;
     bool skippingLong_ = false;

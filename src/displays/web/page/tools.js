@@ -64,7 +64,8 @@ const zorvinTools = (() => {
     };
     empty(WORK);
     for (const f of files) {
-      fs.writeFile(WORK + "/" + f.name, f.data);
+      // The folder holds the caller's bytes, not a copy: the tools only read them.
+      fs.writeFile(WORK + "/" + f.name, f.data, { canOwn: true });
     }
   }
 

@@ -1,0 +1,451 @@
+#include "results/ReadingPool.h"
+
+#if !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "platform/SafeText.h"
+#include "results/ReportFiles.h"
+
+namespace zorvin {
+
+namespace {
+
+// What one read asks for: small enough for the bytes to be in the cache still when a line
+// end is looked for among them.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+// Records go from a worker to the counting thread packed one after another in one buffer:
+// the counting thread then reads a few cache lines in a row for each, rather than the many
+// texts of a record made on another core, and the worker writes into its own.
+template <typename T>
+void put(std::string& into, T value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    into.append(bytes, sizeof(T));
+}
+
+void putText(std::string& into, const std::string& text) {
+    put(into, static_cast<std::uint32_t>(text.size()));
+    into.append(text);
+}
+
+void pack(const ResultRecord& r, std::string& into) {
+    put(into, r.finished);
+    put(into, r.gaps);
+    put(into, r.firstTry);
+    put(into, r.secondTry);
+    put(into, r.missed);
+    put(into, r.grade);
+    put(into, r.timeSpentMs);
+    putText(into, r.time);
+    putText(into, r.pupil);
+    putText(into, r.machine);
+    putText(into, r.file);
+    putText(into, r.title);
+    put(into, static_cast<std::int32_t>(r.gapOutcomes ? r.gapOutcomes->size() : -1));
+    if (r.gapOutcomes) {
+        for (const RecordedGap& g : *r.gapOutcomes) {
+            put(into, g.gap);
+            put(into, g.outcome);
+            put(into, static_cast<std::uint32_t>(g.wrong.size()));
+            for (const int w : g.wrong) {
+                put(into, w);
+            }
+            putText(into, g.answer);
+        }
+    }
+}
+
+class Unpacking {
+  public:
+    explicit Unpacking(std::string_view bytes) : at_(bytes.data()) {}
+
+    template <typename T>
+    T take() {
+        T value;
+        std::memcpy(&value, at_, sizeof(T));
+        at_ += sizeof(T);
+        return value;
+    }
+    void text(std::string& into) {
+        const auto n = take<std::uint32_t>();
+        into.assign(at_, n);
+        at_ += n;
+    }
+
+    // Into a record kept from one to the next, whose texts keep their room.
+    void record(ResultRecord& r) {
+        r.finished = take<bool>();
+        r.gaps = take<int>();
+        r.firstTry = take<int>();
+        r.secondTry = take<int>();
+        r.missed = take<int>();
+        r.grade = take<int>();
+        r.timeSpentMs = take<std::int64_t>();
+        text(r.time);
+        text(r.pupil);
+        text(r.machine);
+        text(r.file);
+        text(r.title);
+        const auto gaps = take<std::int32_t>();
+        if (gaps < 0) {
+            r.gapOutcomes.reset();
+            return;
+        }
+        if (!r.gapOutcomes) {
+            r.gapOutcomes.emplace();
+        }
+        r.gapOutcomes->resize(static_cast<std::size_t>(gaps));
+        for (RecordedGap& g : *r.gapOutcomes) {
+            g.gap = take<int>();
+            g.outcome = take<GapOutcome>();
+            g.wrong.resize(take<std::uint32_t>());
+            for (int& w : g.wrong) {
+                w = take<int>();
+            }
+            text(g.answer);
+        }
+    }
+
+  private:
+    const char* at_;
+};
+
+}  // namespace
+
+struct ReadingPool::Batch {
+    // Given: whole lines of one file (at its end, its last line also without a line end), in
+    // bytes with kLineRoom more after them, so that every line is read where it lies.
+    std::string name;  // the file's, escaped
+    bool fileStarts = false;
+    bool fileEnds = false;
+    int longLines = 0;  // lines before the bytes too long for any record, seen whole
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    std::string trouble;  // why the file cannot be read, after its lines; or a message alone
+    // Read: the records packed, and the warnings by line within the batch (0: trouble as it
+    // is).
+    std::string records;
+    std::size_t recordCount = 0;
+    std::vector<std::pair<std::int64_t, std::string>> said;
+    std::int64_t lines = 0;
+    std::exception_ptr failed;
+    bool outOfMemory = false;  // on its worker, which may have less room than this thread
+    bool done = false;
+
+    void clear() {
+        name.clear();
+        fileStarts = fileEnds = false;
+        longLines = 0;
+        size = 0;
+        trouble.clear();
+        records.clear();
+        recordCount = 0;
+        said.clear();
+        lines = 0;
+        failed = nullptr;
+        outOfMemory = false;
+        done = false;
+    }
+
+    // Room for n bytes more, and kLineRoom after them.
+    char* room(std::size_t n) {
+        if (size + n + kLineRoom > capacity) {
+            const std::size_t grown = std::max(2 * capacity, size + n + kLineRoom);
+            auto more = std::make_unique<char[]>(grown);
+            if (size > 0) {
+                std::memcpy(more.get(), bytes.get(), size);
+            }
+            bytes = std::move(more);
+            capacity = grown;
+        }
+        return bytes.get() + size;
+    }
+
+    void append(std::string_view text) {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        size += text.size();
+    }
+
+    // On whichever thread; on the one that counts, the records can go to its sink at once.
+    void read(const ResultsReader::Sink* counting = nullptr) {
+        ResultsReader reader(
+            [this](std::int64_t line, const std::string& text) { said.emplace_back(line, text); },
+            [this, counting](ResultRecord& r) {
+                if (counting != nullptr) {
+                    (*counting)(r);
+                    return;
+                }
+                pack(r, records);
+                ++recordCount;
+            });
+        for (int k = 0; k < longLines; ++k) {
+            reader.skipLongLine();
+        }
+        if (size > 0) {
+            std::memset(bytes.get() + size, ' ', kLineRoom);
+            reader.feed(std::string_view(bytes.get(), size), true);
+        }
+        if (!trouble.empty()) {
+            said.emplace_back(0, trouble);
+        }
+        if (fileEnds) {
+            reader.finish();
+        }
+        lines = reader.lines();
+    }
+};
+
+unsigned ReadingPool::workersHere() {
+#if defined(__EMSCRIPTEN__)
+    return 0;
+#else
+    // The cores this program may run on (taskset, a container's share), not the machine's.
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+    // One thread counts what three read; more readers would wait for it.
+    return cores <= 1 ? 0 : std::min(cores - 1, 3U);
+#endif
+}
+
+ReadingPool::ReadingPool(ResultsReader::Sink sink, std::ostream& out, unsigned workers,
+                         std::size_t batchBytes)
+    : sink_(std::move(sink)), out_(out), workerCount_(workers), batchBytes_(batchBytes) {}
+
+ReadingPool::~ReadingPool() {
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        stopping_ = true;
+    }
+    waiting_.notify_all();
+    for (std::thread& t : workers_) {
+        t.join();
+    }
+}
+
+ReadingPool::Batch& ReadingPool::fresh() {
+    if (spare_.empty()) {
+        filling_ = std::make_unique<Batch>();
+    } else {
+        filling_ = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    return *filling_;
+}
+
+void ReadingPool::say(const std::string& text) {
+    fresh().trouble = text;
+    dispatch();
+}
+
+bool ReadingPool::readFile(const std::string& path) {
+    std::ostringstream trouble;
+    ResultsFile file(path, trouble);
+    if (!file.ok()) {
+        say(trouble.str());
+        return false;
+    }
+    const std::string name = printableText(path);
+    std::string carry;  // the start of a line the batch before ended in
+    bool starts = true;
+    int longLines = 0;
+    bool ok = true;
+    for (;;) {
+        Batch& b = fresh();
+        b.name = name;
+        b.fileStarts = starts;
+        b.longLines = longLines;
+        b.append(carry);
+        carry.clear();
+        std::size_t cut = 0;
+        bool ends = false;
+        while (cut == 0 && !ends) {
+            const long n = file.read(b.room(kPiece), kPiece);
+            if (n <= 0) {
+                if (n < 0) {
+                    b.trouble = trouble.str();
+                    ok = false;
+                }
+                ends = true;
+                break;
+            }
+            b.size += static_cast<std::size_t>(n);
+            if (b.size < batchBytes_) {
+                continue;
+            }
+            const std::size_t last = std::string_view(b.bytes.get(), b.size).rfind('\n');
+            if (last != std::string_view::npos) {
+                cut = last + 1;
+            } else if (b.size > kMaxRecordLine) {
+                break;
+            }
+        }
+        if (ends) {
+            b.fileEnds = true;
+            dispatch();
+            return ok;
+        }
+        if (cut > 0) {
+            carry.assign(b.bytes.get() + cut, b.size - cut);
+            b.size = cut;
+            dispatch();
+            starts = false;
+            longLines = 0;
+            continue;
+        }
+        // No line end in more than a record's length: the batch holds the start of one line
+        // too long to be a record. It is passed over to its end, and the next batch begins
+        // with it skipped.
+        ++longLines;
+        b.size = 0;
+        for (;;) {
+            const long n = file.read(b.room(kPiece), kPiece);
+            if (n <= 0) {
+                if (n < 0) {
+                    b.trouble = trouble.str();
+                    ok = false;
+                }
+                b.longLines = longLines;
+                b.fileEnds = true;
+                dispatch();
+                return ok;
+            }
+            const auto* end = static_cast<const char*>(
+                std::memchr(b.bytes.get(), '\n', static_cast<std::size_t>(n)));
+            if (end != nullptr) {
+                carry.assign(end + 1, static_cast<std::size_t>(b.bytes.get() + n - end - 1));
+                break;
+            }
+        }
+        // The batch's first flags go to the next one.
+        filling_->clear();
+        spare_.push_back(std::move(filling_));
+    }
+}
+
+void ReadingPool::dispatch() {
+    if (workerCount_ == 0 || (workers_.empty() && readHere_ + filling_->size < batchBytes_)) {
+        // Without workers, or less than a batch so far in all: read here.
+        readHere_ += filling_->size;
+        filling_->read(&sink_);
+        filling_->done = true;
+        inFlight_.push_back(std::move(filling_));
+        handOnOldest();
+        return;
+    }
+    if (workers_.empty()) {
+        try {
+            for (unsigned k = 0; k < workerCount_; ++k) {
+                workers_.emplace_back([this] { work(); });
+            }
+        } catch (const std::system_error&) {
+            // Under a limit of threads or memory: with as many as could start, or none.
+        }
+        if (workers_.empty()) {
+            workerCount_ = 0;
+            readHere_ += filling_->size;
+            filling_->read(&sink_);
+            filling_->done = true;
+            inFlight_.push_back(std::move(filling_));
+            handOnOldest();
+            return;
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        queue_.push_back(filling_.get());
+        inFlight_.push_back(std::move(filling_));
+    }
+    waiting_.notify_one();
+    // Enough ahead for every worker to have the next batch waiting when it is done.
+    while (inFlight_.size() > 2 * workers_.size()) {
+        handOnOldest();
+    }
+}
+
+void ReadingPool::handOnOldest() {
+    std::unique_ptr<Batch> b;
+    {
+        std::unique_lock<std::mutex> hold(mutex_);
+        readDone_.wait(hold, [this] { return inFlight_.front()->done; });
+        b = std::move(inFlight_.front());
+        inFlight_.pop_front();
+    }
+    if (b->failed) {
+        std::rethrow_exception(b->failed);
+    }
+    if (b->outOfMemory) {
+        // Read again here, where the memory of a program held to little may still do.
+        b->said.clear();
+        b->records.clear();
+        b->recordCount = 0;
+        b->read(&sink_);
+    }
+    if (b->fileStarts) {
+        linesBefore_ = 0;
+    }
+    Unpacking records(b->records);
+    for (std::size_t k = 0; k < b->recordCount; ++k) {
+        records.record(record_);
+        sink_(record_);
+    }
+    for (const auto& [line, text] : b->said) {
+        if (line == 0) {
+            out_ << text;
+        } else {
+            out_ << warningLine(b->name, linesBefore_ + line, text);
+        }
+    }
+    linesBefore_ += b->lines;
+    b->clear();
+    spare_.push_back(std::move(b));
+}
+
+void ReadingPool::finish() {
+    while (!inFlight_.empty()) {
+        handOnOldest();
+    }
+}
+
+void ReadingPool::work() {
+    for (;;) {
+        Batch* b = nullptr;
+        {
+            std::unique_lock<std::mutex> hold(mutex_);
+            waiting_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            b = queue_.front();
+            queue_.pop_front();
+        }
+        try {
+            b->read();
+        } catch (const std::bad_alloc&) {
+            b->outOfMemory = true;
+        } catch (...) {
+            b->failed = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            b->done = true;
+        }
+        readDone_.notify_all();
+    }
+}
+
+}  // namespace zorvin
