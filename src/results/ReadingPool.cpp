@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -26,97 +27,103 @@ constexpr std::size_t kPiece = std::size_t{1} << 16;
 // Records go from a worker to the counting thread packed one after another in one buffer:
 // the counting thread then reads a few cache lines in a row for each, rather than the many
 // texts of a record made on another core, and the worker writes into its own.
-template <typename T>
-void put(std::string& into, T value) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    into.append(bytes, sizeof(T));
-}
 
-void putText(std::string& into, const std::string& text) {
-    put(into, static_cast<std::uint32_t>(text.size()));
-    into.append(text);
-}
-
-void pack(const ResultRecord& r, std::string& into) {
-    put(into, r.finished);
-    put(into, r.gaps);
-    put(into, r.firstTry);
-    put(into, r.secondTry);
-    put(into, r.missed);
-    put(into, r.grade);
-    put(into, r.timeSpentMs);
-    putText(into, r.time);
-    putText(into, r.pupil);
-    putText(into, r.machine);
-    putText(into, r.file);
-    putText(into, r.title);
-    put(into, static_cast<std::int32_t>(r.gapOutcomes ? r.gapOutcomes->size() : -1));
+// A record's fields, in the one order that packing and unpacking both follow. The count of
+// gap outcomes is -1 for a record without them.
+template <typename Record, typename Field>
+void eachField(Record& r, Field& field) {
+    field(r.finished);
+    field(r.gaps);
+    field(r.firstTry);
+    field(r.secondTry);
+    field(r.missed);
+    field(r.grade);
+    field(r.timeSpentMs);
+    field(r.time);
+    field(r.pupil);
+    field(r.machine);
+    field(r.file);
+    field(r.title);
+    field.gapCount(r.gapOutcomes);
     if (r.gapOutcomes) {
-        for (const RecordedGap& g : *r.gapOutcomes) {
-            put(into, g.gap);
-            put(into, g.outcome);
-            put(into, static_cast<std::uint32_t>(g.wrong.size()));
-            for (const int w : g.wrong) {
-                put(into, w);
-            }
-            putText(into, g.answer);
+        for (auto& g : *r.gapOutcomes) {
+            field(g.gap);
+            field(g.outcome);
+            field(g.wrong);
+            field(g.answer);
         }
     }
 }
 
+class Packing {
+  public:
+    explicit Packing(std::string& into) : into_(into) {}
+
+    template <typename T>
+    void operator()(T value) {
+        char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        into_.append(bytes, sizeof(T));
+    }
+    void operator()(const std::string& text) {
+        (*this)(static_cast<std::uint32_t>(text.size()));
+        into_.append(text);
+    }
+    void operator()(const std::vector<int>& numbers) {
+        (*this)(static_cast<std::uint32_t>(numbers.size()));
+        for (const int n : numbers) {
+            (*this)(n);
+        }
+    }
+    void gapCount(const std::optional<std::vector<RecordedGap>>& gaps) {
+        (*this)(static_cast<std::int32_t>(gaps ? gaps->size() : -1));
+    }
+
+  private:
+    std::string& into_;
+};
+
+// Into a record kept from one to the next, whose texts keep their room.
 class Unpacking {
   public:
     explicit Unpacking(std::string_view bytes) : at_(bytes.data()) {}
 
     template <typename T>
-    T take() {
-        T value;
+    void operator()(T& value) {
         std::memcpy(&value, at_, sizeof(T));
         at_ += sizeof(T);
-        return value;
     }
-    void text(std::string& into) {
-        const auto n = take<std::uint32_t>();
-        into.assign(at_, n);
+    void operator()(std::string& text) {
+        const auto n = count();
+        text.assign(at_, n);
         at_ += n;
     }
-
-    // Into a record kept from one to the next, whose texts keep their room.
-    void record(ResultRecord& r) {
-        r.finished = take<bool>();
-        r.gaps = take<int>();
-        r.firstTry = take<int>();
-        r.secondTry = take<int>();
-        r.missed = take<int>();
-        r.grade = take<int>();
-        r.timeSpentMs = take<std::int64_t>();
-        text(r.time);
-        text(r.pupil);
-        text(r.machine);
-        text(r.file);
-        text(r.title);
-        const auto gaps = take<std::int32_t>();
-        if (gaps < 0) {
-            r.gapOutcomes.reset();
+    void operator()(std::vector<int>& numbers) {
+        numbers.resize(count());
+        for (int& n : numbers) {
+            (*this)(n);
+        }
+    }
+    void gapCount(std::optional<std::vector<RecordedGap>>& gaps) {
+        std::int32_t n = 0;
+        (*this)(n);
+        if (n < 0) {
+            gaps.reset();
             return;
         }
-        if (!r.gapOutcomes) {
-            r.gapOutcomes.emplace();
+        if (!gaps) {
+            gaps.emplace();
         }
-        r.gapOutcomes->resize(static_cast<std::size_t>(gaps));
-        for (RecordedGap& g : *r.gapOutcomes) {
-            g.gap = take<int>();
-            g.outcome = take<GapOutcome>();
-            g.wrong.resize(take<std::uint32_t>());
-            for (int& w : g.wrong) {
-                w = take<int>();
-            }
-            text(g.answer);
-        }
+        gaps->resize(static_cast<std::size_t>(n));
     }
 
   private:
+    std::uint32_t count() {
+        std::uint32_t n = 0;
+        (*this)(n);
+        return n;
+    }
+
     const char* at_;
 };
 
@@ -186,7 +193,8 @@ struct ReadingPool::Batch {
                     (*counting)(r);
                     return;
                 }
-                pack(r, records);
+                Packing packing(records);
+                eachField(std::as_const(r), packing);
                 ++recordCount;
             });
         for (int k = 0; k < longLines; ++k) {
@@ -338,32 +346,15 @@ bool ReadingPool::readFile(const std::string& path) {
 }
 
 void ReadingPool::dispatch() {
-    if (workerCount_ == 0 || (workers_.empty() && readHere_ + filling_->size < batchBytes_)) {
-        // Without workers, or less than a batch so far in all: read here.
+    // Without workers, or with less than a batch so far in all: read here.
+    if (workers_.empty() &&
+        (workerCount_ == 0 || readHere_ + filling_->size < batchBytes_ || !startWorkers())) {
         readHere_ += filling_->size;
         filling_->read(&sink_);
         filling_->done = true;
         inFlight_.push_back(std::move(filling_));
         handOnOldest();
         return;
-    }
-    if (workers_.empty()) {
-        try {
-            for (unsigned k = 0; k < workerCount_; ++k) {
-                workers_.emplace_back([this] { work(); });
-            }
-        } catch (const std::system_error&) {
-            // Under a limit of threads or memory: with as many as could start, or none.
-        }
-        if (workers_.empty()) {
-            workerCount_ = 0;
-            readHere_ += filling_->size;
-            filling_->read(&sink_);
-            filling_->done = true;
-            inFlight_.push_back(std::move(filling_));
-            handOnOldest();
-            return;
-        }
     }
     {
         const std::lock_guard<std::mutex> hold(mutex_);
@@ -375,6 +366,20 @@ void ReadingPool::dispatch() {
     while (inFlight_.size() > 2 * workers_.size()) {
         handOnOldest();
     }
+}
+
+bool ReadingPool::startWorkers() {
+    try {
+        for (unsigned k = 0; k < workerCount_; ++k) {
+            workers_.emplace_back([this] { work(); });
+        }
+    } catch (const std::system_error&) {
+        // Under a limit of threads or memory: with as many as could start, or none.
+    }
+    if (workers_.empty()) {
+        workerCount_ = 0;
+    }
+    return !workers_.empty();
 }
 
 void ReadingPool::handOnOldest() {
@@ -398,9 +403,9 @@ void ReadingPool::handOnOldest() {
     if (b->fileStarts) {
         linesBefore_ = 0;
     }
-    Unpacking records(b->records);
+    Unpacking unpacking(b->records);
     for (std::size_t k = 0; k < b->recordCount; ++k) {
-        records.record(record_);
+        eachField(record_, unpacking);
         sink_(record_);
     }
     for (const auto& [line, text] : b->said) {

@@ -46,6 +46,8 @@ class ReadingPool {
     Batch& fresh();
     void say(const std::string& text);
     void dispatch();
+    // The workers started; false when none could be.
+    bool startWorkers();
     void handOnOldest();
     void work();
 
