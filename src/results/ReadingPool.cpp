@@ -188,13 +188,13 @@ struct ReadingPool::Batch {
     void read(const ResultsReader::Sink* counting = nullptr) {
         ResultsReader reader(
             [this](std::int64_t line, const std::string& text) { said.emplace_back(line, text); },
-            [this, counting](ResultRecord& r) {
+            [this, counting](const ResultRecord& r) {
                 if (counting != nullptr) {
                     (*counting)(r);
                     return;
                 }
                 Packing packing(records);
-                eachField(std::as_const(r), packing);
+                eachField(r, packing);
                 ++recordCount;
             });
         for (int k = 0; k < longLines; ++k) {

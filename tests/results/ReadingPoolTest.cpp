@@ -123,7 +123,8 @@ class ReadingPoolTest : public ::testing::Test {
             for (long n; (n = f.read(piece, sizeof piece)) > 0;) {
                 text.append(piece, static_cast<std::size_t>(n));
             }
-            ResultsReader reader(path, out, [&](ResultRecord& r) { records << toJsonLine(r); });
+            ResultsReader reader(path, out,
+                                 [&](const ResultRecord& r) { records << toJsonLine(r); });
             reader.feed(text);
             reader.finish();
         }
@@ -134,7 +135,7 @@ class ReadingPoolTest : public ::testing::Test {
                               std::size_t batchBytes) {
         std::ostringstream records;
         std::ostringstream out;
-        ReadingPool pool([&](ResultRecord& r) { records << toJsonLine(r); }, out, workers,
+        ReadingPool pool([&](const ResultRecord& r) { records << toJsonLine(r); }, out, workers,
                          batchBytes);
         for (const std::string& path : paths) {
             pool.readFile(path);
@@ -180,7 +181,7 @@ TEST_F(ReadingPoolTest, AFolderOrADeviceIsRefusedInItsPlace) {
     EXPECT_NE(expected.find("not a regular file"), std::string::npos);
     std::ostringstream records;
     std::ostringstream out;
-    ReadingPool pool([&](ResultRecord& r) { records << toJsonLine(r); }, out, 2, 1);
+    ReadingPool pool([&](const ResultRecord& r) { records << toJsonLine(r); }, out, 2, 1);
     EXPECT_TRUE(pool.readFile(before));
     EXPECT_FALSE(pool.readFile(dir_.string()));
     EXPECT_FALSE(pool.readFile("/dev/zero"));
