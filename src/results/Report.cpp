@@ -25,7 +25,9 @@ int runReport(const std::vector<std::string>& paths, bool csv, std::ostream& out
                 code = exitcode::kFatal;
             }
         }
-        pool.finish();
+        if (!pool.finish()) {
+            code = exitcode::kFatal;
+        }
         counter.finish();
         if (csv) {
             printReportCsv(counter, out);

@@ -35,14 +35,13 @@ class ResultsReader {
     void feed(std::string_view bytes, bool roomAfter = false);
     // The end of the file: a last line without its line end is read now.
     void finish();
-    // A line longer than any record, seen whole by whoever gives the bytes, comes next; it is
-    // skipped with its warning.
-    void skipLongLine();
     // The lines given so far.
     std::int64_t lines() const { return lineNumber_; }
 
   private:
     void line(std::string_view text, bool lastUnended, bool roomAfter);
+    // A line longer than any record: skipped with its warning.
+    void skipLongLine();
 
     Warn warn_;
     Sink sink_;
