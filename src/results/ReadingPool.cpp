@@ -23,6 +23,8 @@ namespace {
 // What one read asks for: small enough for the bytes to be in the cache still when a line
 // end is looked for among them.
 constexpr std::size_t kPiece = std::size_t{1} << 16;
+// The first look past a batch's bytes for the end of its last line.
+constexpr std::size_t kLineRest = std::size_t{1} << 12;
 
 // Records go from a worker to the counting thread packed one after another in one buffer:
 // the counting thread then reads a few cache lines in a row for each, rather than the many
@@ -130,87 +132,147 @@ class Unpacking {
 }  // namespace
 
 struct ReadingPool::Batch {
-    // Given: whole lines of one file (at its end, its last line also without a line end), in
-    // bytes with kLineRoom more after them, so that every line is read where it lies.
+    // Given: the lines of one file that begin in its bytes from..to (to its end, for the
+    // last), read by whoever reads the batch; or a message alone.
     std::string name;  // the file's, escaped
+    std::shared_ptr<const ResultsFile> file;
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
     bool fileStarts = false;
-    bool fileEnds = false;
-    int longLines = 0;  // lines before the bytes too long for any record, seen whole
+    bool toEnd = false;
+    std::string message;
     std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;
     std::size_t capacity = 0;
-    std::string trouble;  // why the file cannot be read, after its lines; or a message alone
-    // Read: the records packed, and the warnings by line within the batch (0: trouble as it
-    // is).
+    // Read: the records packed, and the warnings by line within the batch (0: a message or
+    // a failure to read, as it is).
     std::string records;
     std::size_t recordCount = 0;
     std::vector<std::pair<std::int64_t, std::string>> said;
     std::int64_t lines = 0;
+    bool readFailed = false;
     std::exception_ptr failed;
     bool outOfMemory = false;  // on its worker, which may have less room than this thread
     bool done = false;
 
     void clear() {
         name.clear();
-        fileStarts = fileEnds = false;
-        longLines = 0;
-        size = 0;
-        trouble.clear();
+        file.reset();
+        message.clear();
+        forget();
+    }
+
+    // What a read of it gave.
+    void forget() {
         records.clear();
         recordCount = 0;
         said.clear();
         lines = 0;
+        readFailed = false;
         failed = nullptr;
         outOfMemory = false;
         done = false;
     }
 
-    // Room for n bytes more, and kLineRoom after them.
-    char* room(std::size_t n) {
-        if (size + n + kLineRoom > capacity) {
-            const std::size_t grown = std::max(2 * capacity, size + n + kLineRoom);
-            auto more = std::make_unique<char[]>(grown);
-            if (size > 0) {
-                std::memcpy(more.get(), bytes.get(), size);
-            }
-            bytes = std::move(more);
-            capacity = grown;
+    // Up to n bytes from at, with kLineRoom readable after them; fewer at the end of the
+    // file, or when reading fails (failure then tells it).
+    std::string_view bytesAt(std::uint64_t at, std::size_t n, std::string& failure) {
+        if (n + kLineRoom > capacity) {
+            capacity = n + kLineRoom;
+            bytes.reset(new char[capacity]);
         }
-        return bytes.get() + size;
-    }
-
-    void append(std::string_view text) {
-        std::memcpy(room(text.size()), text.data(), text.size());
-        size += text.size();
+        std::size_t got = 0;
+        while (got < n) {
+            const long more = file->readAt(at + got, bytes.get() + got, n - got, failure);
+            if (more <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(more);
+        }
+        std::memset(bytes.get() + got, ' ', kLineRoom);
+        return {bytes.get(), got};
     }
 
     // On whichever thread; on the one that counts, the records can go to its sink at once.
     void read(const ResultsReader::Sink* counting = nullptr) {
+        if (!file) {
+            said.emplace_back(0, message);
+            return;
+        }
         ResultsReader reader(
             [this](std::int64_t line, const std::string& text) { said.emplace_back(line, text); },
-            [this, counting](ResultRecord& r) {
+            [this, counting](const ResultRecord& r) {
                 if (counting != nullptr) {
                     (*counting)(r);
                     return;
                 }
                 Packing packing(records);
-                eachField(std::as_const(r), packing);
+                eachField(r, packing);
                 ++recordCount;
             });
-        for (int k = 0; k < longLines; ++k) {
-            reader.skipLongLine();
-        }
-        if (size > 0) {
-            std::memset(bytes.get() + size, ' ', kLineRoom);
-            reader.feed(std::string_view(bytes.get(), size), true);
-        }
-        if (!trouble.empty()) {
-            said.emplace_back(0, trouble);
-        }
-        if (fileEnds) {
-            reader.finish();
+        std::string failure;
+        // A line begins among the batch's bytes where the byte before it ends one: that byte
+        // is read too.
+        const std::uint64_t begin = from == 0 ? 0 : from - 1;
+        std::uint64_t at = begin;
+        // After the batch's bytes, the rest of its last line is looked for a little at a time:
+        // it is rarely longer than a record.
+        std::size_t rest = kLineRest;
+        for (bool first = true;; first = false) {
+            // The batch's bytes, then pieces until its last line ends (for the last batch,
+            // until the file does).
+            std::size_t want = kPiece;
+            if (first) {
+                want = static_cast<std::size_t>(to - begin);
+                if (toEnd) {
+                    want = std::max(want, kPiece);
+                }
+            } else if (!toEnd) {
+                want = rest;
+                rest = std::min(2 * rest, kPiece);
+            }
+            std::string_view text = bytesAt(at, want, failure);
+            at += text.size();
+            const bool fileEnds = text.size() < want;
+            bool linesDone = false;
+            if (first && from > 0) {
+                const std::size_t end = text.find('\n');
+                // (What the file has grown by since it was opened is the last batch's.)
+                if (end == std::string_view::npos || (!toEnd && begin + end + 1 >= to)) {
+                    // Every byte is in a line begun before.
+                    fail(failure);
+                    break;
+                }
+                text.remove_prefix(end + 1);
+            }
+            if (!first && !toEnd) {
+                const std::size_t end = text.find('\n');
+                if (end != std::string_view::npos) {
+                    text = text.substr(0, end + 1);
+                    linesDone = true;
+                }
+            }
+            if (first && !toEnd && !fileEnds && !text.empty() && text.back() == '\n') {
+                linesDone = true;
+            }
+            reader.feed(text, true);
+            if (linesDone) {
+                break;
+            }
+            if (fileEnds) {
+                fail(failure);
+                reader.finish();
+                break;
+            }
         }
         lines = reader.lines();
+    }
+
+    // A failure to read, if there was one, told after the lines read before it.
+    void fail(const std::string& failure) {
+        if (!failure.empty()) {
+            said.emplace_back(0, failure);
+            readFailed = true;
+        }
     }
 };
 
@@ -256,100 +318,42 @@ ReadingPool::Batch& ReadingPool::fresh() {
 }
 
 void ReadingPool::say(const std::string& text) {
-    fresh().trouble = text;
+    fresh().message = text;
     dispatch();
 }
 
 bool ReadingPool::readFile(const std::string& path) {
     std::ostringstream trouble;
-    ResultsFile file(path, trouble);
-    if (!file.ok()) {
+    auto file = std::make_shared<const ResultsFile>(path, trouble);
+    if (!file->ok()) {
         say(trouble.str());
         return false;
     }
     const std::string name = printableText(path);
-    std::string carry;  // the start of a line the batch before ended in
-    bool starts = true;
-    int longLines = 0;
-    bool ok = true;
-    for (;;) {
+    const std::uint64_t size = file->size();
+    for (std::uint64_t from = 0;; from += batchBytes_) {
         Batch& b = fresh();
         b.name = name;
-        b.fileStarts = starts;
-        b.longLines = longLines;
-        b.append(carry);
-        carry.clear();
-        std::size_t cut = 0;
-        bool ends = false;
-        while (cut == 0 && !ends) {
-            const long n = file.read(b.room(kPiece), kPiece);
-            if (n <= 0) {
-                if (n < 0) {
-                    b.trouble = trouble.str();
-                    ok = false;
-                }
-                ends = true;
-                break;
-            }
-            b.size += static_cast<std::size_t>(n);
-            if (b.size < batchBytes_) {
-                continue;
-            }
-            const std::size_t last = std::string_view(b.bytes.get(), b.size).rfind('\n');
-            if (last != std::string_view::npos) {
-                cut = last + 1;
-            } else if (b.size > kMaxRecordLine) {
-                break;
-            }
+        b.file = file;
+        b.from = from;
+        b.to = from + batchBytes_;
+        b.fileStarts = from == 0;
+        // The last batch reads on to wherever the file ends by then.
+        b.toEnd = b.to >= size;
+        const bool last = b.toEnd;
+        dispatch();
+        if (last) {
+            return true;
         }
-        if (ends) {
-            b.fileEnds = true;
-            dispatch();
-            return ok;
-        }
-        if (cut > 0) {
-            carry.assign(b.bytes.get() + cut, b.size - cut);
-            b.size = cut;
-            dispatch();
-            starts = false;
-            longLines = 0;
-            continue;
-        }
-        // No line end in more than a record's length: the batch holds the start of one line
-        // too long to be a record. It is passed over to its end, and the next batch begins
-        // with it skipped.
-        ++longLines;
-        b.size = 0;
-        for (;;) {
-            const long n = file.read(b.room(kPiece), kPiece);
-            if (n <= 0) {
-                if (n < 0) {
-                    b.trouble = trouble.str();
-                    ok = false;
-                }
-                b.longLines = longLines;
-                b.fileEnds = true;
-                dispatch();
-                return ok;
-            }
-            const auto* end = static_cast<const char*>(
-                std::memchr(b.bytes.get(), '\n', static_cast<std::size_t>(n)));
-            if (end != nullptr) {
-                carry.assign(end + 1, static_cast<std::size_t>(b.bytes.get() + n - end - 1));
-                break;
-            }
-        }
-        // The batch's first flags go to the next one.
-        filling_->clear();
-        spare_.push_back(std::move(filling_));
     }
 }
 
 void ReadingPool::dispatch() {
     // Without workers, or with less than a batch so far in all: read here.
     if (workers_.empty() &&
-        (workerCount_ == 0 || readHere_ + filling_->size < batchBytes_ || !startWorkers())) {
-        readHere_ += filling_->size;
+        (workerCount_ == 0 || readHere_ + (filling_->to - filling_->from) < batchBytes_ ||
+         !startWorkers())) {
+        readHere_ += filling_->to - filling_->from;
         filling_->read(&sink_);
         filling_->done = true;
         inFlight_.push_back(std::move(filling_));
@@ -393,15 +397,20 @@ void ReadingPool::handOnOldest() {
     if (b->failed) {
         std::rethrow_exception(b->failed);
     }
-    if (b->outOfMemory) {
-        // Read again here, where the memory of a program held to little may still do.
-        b->said.clear();
-        b->records.clear();
-        b->recordCount = 0;
-        b->read(&sink_);
-    }
     if (b->fileStarts) {
         linesBefore_ = 0;
+        fileFailed_ = false;
+    }
+    if (fileFailed_ && b->file) {
+        // Once reading a file failed, the rest of it is not read, as from one end to the other.
+        b->clear();
+        spare_.push_back(std::move(b));
+        return;
+    }
+    if (b->outOfMemory) {
+        // Read again here, where the memory of a program held to little may still do.
+        b->forget();
+        b->read(&sink_);
     }
     Unpacking unpacking(b->records);
     for (std::size_t k = 0; k < b->recordCount; ++k) {
@@ -416,14 +425,17 @@ void ReadingPool::handOnOldest() {
         }
     }
     linesBefore_ += b->lines;
+    fileFailed_ = b->readFailed;
+    readFailed_ = readFailed_ || b->readFailed;
     b->clear();
     spare_.push_back(std::move(b));
 }
 
-void ReadingPool::finish() {
+bool ReadingPool::finish() {
     while (!inFlight_.empty()) {
         handOnOldest();
     }
+    return !readFailed_;
 }
 
 void ReadingPool::work() {

@@ -1,10 +1,11 @@
 #pragma once
 // Reading results files on other cores while one thread counts their records: a district's
-// millions of lines are parsed several at a time. The calling thread reads each file in
-// batches of whole lines; each batch is read by whichever worker is free, and the batches are
-// handed on whole and in the order they were read, so that the records counted and the
-// warnings written are those of reading one line after another. Input smaller than a batch
-// is read on the calling thread without starting a worker.
+// millions of lines are read and parsed several at a time. Each file is cut into batches of
+// its bytes; whichever worker is free reads a batch's lines (those that begin among its
+// bytes, the last read on to its end), and the batches are handed on whole and in the order
+// of the file, so that the records counted and the warnings written are those of reading one
+// line after another. Input smaller than a batch is read on the calling thread without
+// starting a worker.
 
 #include <condition_variable>
 #include <cstddef>
@@ -26,17 +27,18 @@ class ReadingPool {
     // Records go to sink and warnings to out, both on the thread that reads the files.
     // workers: 0 reads everything on that thread.
     ReadingPool(ResultsReader::Sink sink, std::ostream& out, unsigned workers,
-                std::size_t batchBytes = std::size_t{1} << 18);
+                std::size_t batchBytes = std::size_t{1} << 16);
     ~ReadingPool();
     ReadingPool(const ReadingPool&) = delete;
     ReadingPool& operator=(const ReadingPool&) = delete;
 
     // The records of the results file at path, as ResultsReader reads them; false when it
-    // cannot be read, or not to its end (told on out, after the warnings of its lines).
+    // cannot be opened (told on out, after the warnings of the files before).
     bool readFile(const std::string& path);
-    // Every file given so far read and handed on. What a worker threw (running out of
-    // memory) is thrown here.
-    void finish();
+    // Every file given so far read and handed on: false when one could not be read to its
+    // end (told on out after the warnings of its lines before). What a worker threw is thrown
+    // here.
+    bool finish();
 
     // The workers worth starting on this machine: none on a single core or without threads.
     static unsigned workersHere();
@@ -60,7 +62,9 @@ class ReadingPool {
     std::vector<std::thread> workers_;
     std::int64_t linesBefore_ = 0;  // in the file of the batch handed on last
     std::size_t readHere_ = 0;      // bytes read on this thread before any worker started
-    ResultRecord record_;           // each record handed on, in turn
+    bool fileFailed_ = false;       // reading the file of the batch handed on last
+    bool readFailed_ = false;
+    ResultRecord record_;  // each record handed on, in turn
 
     std::mutex mutex_;
     std::condition_variable waiting_;  // for work, or to stop

@@ -18,13 +18,16 @@ int runReport(const std::vector<std::string>& paths, bool csv, std::ostream& out
                               temporaryFileSpill);
         std::vector<std::string> files;
         int code = resultsFilesOf(paths, files, err) ? exitcode::kOk : exitcode::kFatal;
-        ReadingPool pool([&](ResultRecord& r) { counter.add(r); }, err, ReadingPool::workersHere());
+        ReadingPool pool([&](const ResultRecord& r) { counter.add(r); }, err,
+                         ReadingPool::workersHere());
         for (const std::string& path : files) {
             if (!pool.readFile(path)) {
                 code = exitcode::kFatal;
             }
         }
-        pool.finish();
+        if (!pool.finish()) {
+            code = exitcode::kFatal;
+        }
         counter.finish();
         if (csv) {
             printReportCsv(counter, out);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/SafeText.h"
@@ -128,7 +129,7 @@ bool resultsFilesOf(const std::vector<std::string>& paths, std::vector<std::stri
     return ok;
 }
 
-ResultsFile::ResultsFile(const std::string& path, std::ostream& err) : path_(path), err_(err) {
+ResultsFile::ResultsFile(const std::string& path, std::ostream& err) : path_(path) {
     // Not blocking on a pipe nobody writes to, and not reading a device without end.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -145,6 +146,7 @@ ResultsFile::ResultsFile(const std::string& path, std::ostream& err) : path_(pat
         return;
     }
     fd_ = fd;
+    size_ = static_cast<std::uint64_t>(st.st_size);
 }
 
 ResultsFile::~ResultsFile() {
@@ -153,14 +155,17 @@ ResultsFile::~ResultsFile() {
     }
 }
 
-long ResultsFile::read(char* into, std::size_t n) {
+long ResultsFile::readAt(std::uint64_t offset, char* into, std::size_t n,
+                         std::string& failure) const {
     for (;;) {
-        const ssize_t got = ::read(fd_, into, n);
+        const ssize_t got = ::pread(fd_, into, n, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            tell(err_, path_, std::string("cannot read: ") + std::strerror(errno));
+            std::ostringstream told;
+            tell(told, path_, std::string("cannot read: ") + std::strerror(errno));
+            failure = told.str();
         }
         return static_cast<long>(got);
     }

@@ -3,6 +3,7 @@
 // read a piece at a time, and a temporary file for the rows of a large report.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -34,14 +35,16 @@ class ResultsFile {
     ResultsFile& operator=(const ResultsFile&) = delete;
 
     bool ok() const { return fd_ >= 0; }
-    // Up to n of the next bytes into into: how many, 0 at the end, or -1 when reading fails
-    // (told on err).
-    long read(char* into, std::size_t n);
+    // Its size when it was opened.
+    std::uint64_t size() const { return size_; }
+    // Up to n bytes from offset into into, from any thread: how many, 0 at the end, or -1
+    // when reading fails, with failure the line that tells it.
+    long readAt(std::uint64_t offset, char* into, std::size_t n, std::string& failure) const;
 
   private:
     std::string path_;
-    std::ostream& err_;
     int fd_ = -1;
+    std::uint64_t size_ = 0;
 };
 
 // A spill in a temporary file of its own (in TMPDIR, else /tmp), gone from the folder as

@@ -143,7 +143,7 @@ void ResultsReader::line(std::string_view text, bool lastUnended, bool roomAfter
 std::vector<ResultRecord> readResults(std::string_view text, const std::string& name,
                                       std::ostream& warnings) {
     std::vector<ResultRecord> records;
-    ResultsReader reader(name, warnings, [&](ResultRecord& r) { records.push_back(r); });
+    ResultsReader reader(name, warnings, [&](const ResultRecord& r) { records.push_back(r); });
     reader.feed(text);
     reader.finish();
     return records;

@@ -23,9 +23,7 @@ std::string warningLine(std::string_view name, std::int64_t lineNumber, std::str
 
 class ResultsReader {
   public:
-    // The record is the reader's own, which the sink may take the texts of (by swapping it
-    // with one of its own): the reader sets every field of it again for the next.
-    using Sink = std::function<void(ResultRecord&)>;
+    using Sink = std::function<void(const ResultRecord&)>;
     // A warning's text, by the number of its line among the lines given.
     using Warn = std::function<void(std::int64_t lineNumber, const std::string& text)>;
     // Warnings name the file as name (shown with its controls escaped) and the line.
@@ -37,14 +35,13 @@ class ResultsReader {
     void feed(std::string_view bytes, bool roomAfter = false);
     // The end of the file: a last line without its line end is read now.
     void finish();
-    // A line longer than any record, seen whole by whoever gives the bytes, comes next; it is
-    // skipped with its warning.
-    void skipLongLine();
     // The lines given so far.
     std::int64_t lines() const { return lineNumber_; }
 
   private:
     void line(std::string_view text, bool lastUnended, bool roomAfter);
+    // A line longer than any record: skipped with its warning.
+    void skipLongLine();
 
     Warn warn_;
     Sink sink_;

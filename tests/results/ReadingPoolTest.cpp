@@ -120,10 +120,12 @@ class ReadingPoolTest : public ::testing::Test {
             }
             std::string text;
             char piece[4096];
-            for (long n; (n = f.read(piece, sizeof piece)) > 0;) {
+            std::string failure;
+            for (long n; (n = f.readAt(text.size(), piece, sizeof piece, failure)) > 0;) {
                 text.append(piece, static_cast<std::size_t>(n));
             }
-            ResultsReader reader(path, out, [&](ResultRecord& r) { records << toJsonLine(r); });
+            ResultsReader reader(path, out,
+                                 [&](const ResultRecord& r) { records << toJsonLine(r); });
             reader.feed(text);
             reader.finish();
         }
@@ -134,7 +136,7 @@ class ReadingPoolTest : public ::testing::Test {
                               std::size_t batchBytes) {
         std::ostringstream records;
         std::ostringstream out;
-        ReadingPool pool([&](ResultRecord& r) { records << toJsonLine(r); }, out, workers,
+        ReadingPool pool([&](const ResultRecord& r) { records << toJsonLine(r); }, out, workers,
                          batchBytes);
         for (const std::string& path : paths) {
             pool.readFile(path);
@@ -165,7 +167,8 @@ TEST_F(ReadingPoolTest, ReadsAsLineByLineWhateverTheBatchesAndWorkers) {
         EXPECT_NE(expected.find(warning), std::string::npos) << warning;
     }
     for (const unsigned workers : {0U, 1U, 3U}) {
-        for (const std::size_t batch : {std::size_t{1}, std::size_t{700}, std::size_t{1} << 18}) {
+        for (const std::size_t batch :
+             {std::size_t{150}, std::size_t{4096}, std::size_t{1} << 18}) {
             EXPECT_EQ(firstDifference(pooled(paths, workers, batch), expected), "")
                 << workers << " workers, batches of " << batch << " bytes";
         }
@@ -180,12 +183,12 @@ TEST_F(ReadingPoolTest, AFolderOrADeviceIsRefusedInItsPlace) {
     EXPECT_NE(expected.find("not a regular file"), std::string::npos);
     std::ostringstream records;
     std::ostringstream out;
-    ReadingPool pool([&](ResultRecord& r) { records << toJsonLine(r); }, out, 2, 1);
+    ReadingPool pool([&](const ResultRecord& r) { records << toJsonLine(r); }, out, 2, 150);
     EXPECT_TRUE(pool.readFile(before));
     EXPECT_FALSE(pool.readFile(dir_.string()));
     EXPECT_FALSE(pool.readFile("/dev/zero"));
     EXPECT_TRUE(pool.readFile(after));
-    pool.finish();
+    EXPECT_TRUE(pool.finish());
     EXPECT_EQ(firstDifference(records.str() + out.str(), expected), "");
 }
 
