@@ -354,7 +354,10 @@ void ReadingPool::dispatch() {
         (workerCount_ == 0 || readHere_ + (filling_->to - filling_->from) < batchBytes_ ||
          !startWorkers())) {
         readHere_ += filling_->to - filling_->from;
-        filling_->read(&sink_);
+        // Its records go to the sink as they are read: nothing of a file left out is read.
+        if (!leftOut(*filling_)) {
+            filling_->read(&sink_);
+        }
         filling_->done = true;
         inFlight_.push_back(std::move(filling_));
         handOnOldest();
@@ -370,6 +373,10 @@ void ReadingPool::dispatch() {
     while (inFlight_.size() > 2 * workers_.size()) {
         handOnOldest();
     }
+}
+
+bool ReadingPool::leftOut(const Batch& b) const {
+    return b.file && !b.fileStarts && fileFailed_;
 }
 
 bool ReadingPool::startWorkers() {
@@ -397,12 +404,7 @@ void ReadingPool::handOnOldest() {
     if (b->failed) {
         std::rethrow_exception(b->failed);
     }
-    if (b->fileStarts) {
-        linesBefore_ = 0;
-        fileFailed_ = false;
-    }
-    if (fileFailed_ && b->file) {
-        // Once reading a file failed, the rest of it is not read, as from one end to the other.
+    if (leftOut(*b)) {
         b->clear();
         spare_.push_back(std::move(b));
         return;
@@ -411,6 +413,9 @@ void ReadingPool::handOnOldest() {
         // Read again here, where the memory of a program held to little may still do.
         b->forget();
         b->read(&sink_);
+    }
+    if (b->fileStarts) {
+        linesBefore_ = 0;
     }
     Unpacking unpacking(b->records);
     for (std::size_t k = 0; k < b->recordCount; ++k) {

@@ -48,6 +48,9 @@ class ReadingPool {
     Batch& fresh();
     void say(const std::string& text);
     void dispatch();
+    // Once reading a file failed, the rest of it is left out, as when it is read from one end
+    // to the other.
+    bool leftOut(const Batch& b) const;
     // The workers started; false when none could be.
     bool startWorkers();
     void handOnOldest();

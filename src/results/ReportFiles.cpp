@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/SafeText.h"
+#include "platform/SystemCalls.h"
 
 namespace zorvin {
 
@@ -131,15 +132,15 @@ bool resultsFilesOf(const std::vector<std::string>& paths, std::vector<std::stri
 
 ResultsFile::ResultsFile(const std::string& path, std::ostream& err) : path_(path) {
     // Not blocking on a pipe nobody writes to, and not reading a device without end.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = sys().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
     if (fd < 0) {
         tell(err, path, std::string("cannot open for reading: ") + std::strerror(errno));
         return;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (sys().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool folder = S_ISDIR(st.st_mode);
-        ::close(fd);
+        sys().close(fd);
         tell(err, path,
              std::string("cannot read: ") +
                  (folder ? std::strerror(EISDIR) : "not a regular file (a device or a pipe)"));
@@ -151,14 +152,14 @@ ResultsFile::ResultsFile(const std::string& path, std::ostream& err) : path_(pat
 
 ResultsFile::~ResultsFile() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        sys().close(fd_);
     }
 }
 
 long ResultsFile::readAt(std::uint64_t offset, char* into, std::size_t n,
                          std::string& failure) const {
     for (;;) {
-        const ssize_t got = ::pread(fd_, into, n, static_cast<off_t>(offset));
+        const ssize_t got = sys().pread(fd_, into, n, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) {
             continue;
         }

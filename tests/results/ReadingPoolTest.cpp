@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "results/ReportFiles.h"
 #include "results/ResultRecord.h"
 #include "results/ResultsReader.h"
+#include "support/FaultyCalls.h"
 
 namespace zorvin::test {
 namespace {
@@ -190,6 +194,40 @@ TEST_F(ReadingPoolTest, AFolderOrADeviceIsRefusedInItsPlace) {
     EXPECT_TRUE(pool.readFile(after));
     EXPECT_TRUE(pool.finish());
     EXPECT_EQ(firstDifference(records.str() + out.str(), expected), "");
+}
+
+TEST_F(ReadingPoolTest, AFileThatFailsPartWayIsToldAndTheRestOfItLeftOut) {
+    std::string text;
+    for (int n = 0; n < 60; ++n) {
+        text += recordLine(n);
+    }
+    const std::string broken = file("broken.jsonl", text);
+    const std::string after = file("after.jsonl", recordLine(100) + recordLine(101));
+    std::vector<std::string> records;
+    std::ostringstream out;
+    {
+        // The fourth read fails: that of the second batch's last line, past its bytes.
+        const FaultyCalls faults({{Call::Pread, EIO, 1, 3}});
+        ReadingPool pool([&](const ResultRecord& r) { records.push_back(toJsonLine(r)); }, out, 0,
+                         700);
+        EXPECT_TRUE(pool.readFile(broken));
+        EXPECT_TRUE(pool.readFile(after));
+        EXPECT_FALSE(pool.finish());
+    }
+    // Told once, with the line it cut off after it, as when the file is read from one end.
+    const std::string told = out.str();
+    const std::string failure = "broken.jsonl: cannot read: " + std::string(std::strerror(EIO));
+    ASSERT_NE(told.find(failure), std::string::npos) << told;
+    EXPECT_EQ(told.find(failure), told.rfind(failure));
+    EXPECT_GT(told.find("the last record is cut off"), told.find(failure)) << told;
+    // What was read before the failure counts, the rest of the file not, and the next file
+    // whole.
+    ASSERT_GE(records.size(), 3U);
+    EXPECT_LT(records.size(), 60U);
+    EXPECT_EQ(records[0], recordLine(0));
+    EXPECT_EQ(records[records.size() - 3], recordLine(static_cast<int>(records.size()) - 3));
+    EXPECT_EQ(records[records.size() - 2], recordLine(100));
+    EXPECT_EQ(records.back(), recordLine(101));
 }
 
 }  // namespace
