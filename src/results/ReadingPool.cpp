@@ -157,6 +157,8 @@ struct ReadingPool::Batch {
     void clear() {
         name.clear();
         file.reset();
+        from = to = 0;
+        fileStarts = toEnd = false;
         message.clear();
         forget();
     }
