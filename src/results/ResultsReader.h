@@ -31,7 +31,7 @@ class ResultsReader {
     ResultsReader(Warn warn, Sink sink);
 
     // The file's next bytes, cut anywhere. roomAfter: kLineRoom bytes after them may be read
-    // (as ResultsFile reads them), and the lines among them are read where they lie.
+    // (as the report's batches hold them), and the lines among them are read where they lie.
     void feed(std::string_view bytes, bool roomAfter = false);
     // The end of the file: a last line without its line end is read now.
     void finish();
